@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+// Window-manager states that Qt has no API for. Where the window system has no
+// such state these do nothing.
+
+// Keeps the window off the task bar.
+void SetSkipTaskbar(QWidget *window, bool skip);
+// Keeps the window out of the pager and the window switcher: the program's
+// entry in the system's task list.
+void SetSkipPager(QWidget *window, bool skip);

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/windowgeometry.h"
+#include "layout/decklayout.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class CardImage;
+class Deck;
+class QTimer;
+
+// The main window: the deck laid out in its grid, kept on top and centred on
+// request, and the place where the program's settings are saved on close.
+class FrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FrmMain(QWidget *parent = nullptr);
+    ~FrmMain() override;
+
+    Deck &deck() { return *m_deck; }
+    TwipsGeometry &outer() { return m_outer; }
+
+    // Sets Top, Left, Height and Width (twips, outer frame) in that order.
+    void PlaceWindow(int top, int left, int height, int width);
+
+    void ApplyLayout();
+    void FitWindowToLayout();
+    void CenterMainWindow();
+
+    std::array<CardImage *, 2> MenuImg{};
+    QTimer *TimerPosition = nullptr;
+
+signals:
+    // The close has run to its end and the window is gone.
+    void unloaded();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Load();
+    void LoadMenuPictures();
+    void ResizeWork();
+    void PositionTimerTick();
+    void QueryUnload();
+    void Unload();
+    QSizeF clientTwips() const;
+    void settleFrame();
+
+    Deck *m_deck = nullptr;
+    std::unique_ptr<DeckLayout> m_layout;
+    TwipsGeometry m_outer{this};
+    int LastLeft = 0;
+    int LastTop = 0;
+    QSize m_placedSize;      // twips, until the window manager's frame is known
+    QMargins m_placedFrame;  // the frame assumed when the window was placed
+    int m_settleTries = 0;
+    bool m_closing = false;
+    bool m_unloading = false;
+};

@@ -1,0 +1,35 @@
+#include "app/application.h"
+#include "settings/settingstable.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char *argv[])
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Docking and staying on top need X11 window semantics; on Wayland run
+    // through XWayland unless the user chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "orvane-tallyboard: no display found (DISPLAY is not set); "
+                             "start it from a graphical desktop session.\n");
+        return EXIT_FAILURE;
+    }
+#endif
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(SettingsAppName);
+    QApplication::setOrganizationName(QStringLiteral("Orvane"));
+    QApplication::setApplicationVersion(QStringLiteral("2.02.01"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orvane-tallyboard.svg")));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    LoadSettings();
+    Application::instance().StartApplication();
+    return app.exec();
+}

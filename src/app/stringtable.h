@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The program's texts, keyed by string id. A translation is another table file.
+std::optional<QString> LookupString(int id);
+
+// The text of an id the table is known to hold; empty for any other id.
+QString ResString(int id);
+
+// Replaces the table by the one in a JSON file ({"102": "text", ...}).
+// Returns false, keeping the current table, when the file cannot be read.
+bool LoadStringTable(const QString &path);
+
+// Number conversions used on the ids written into window designs.
+// Whole-number: the complete text must be an integer.
+std::optional<int> WholeNumber(const QString &text);
+// Leading-number: the decimal number at the start of the text, blanks ignored,
+// an exponent (E or D) included; 0 when there is none.
+double LeadingNumber(const QString &text);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+// The two picture sets of the deck, keyed by card code: set 0 holds the grey
+// faces (marked cards), set 1 the white faces (normal cards).
+QPixmap CardPicture(int set, const QString &code);
+
+// A built-in picture by resource path without extension (":/menu/151"), taking
+// the double-resolution file on high-density screens.
+QPixmap BuiltInPicture(const QString &basePath);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The folder that holds the program's data folders (media, tips, EULA, help),
+// without a trailing separator.
+QString ProgramDirectory();
+
+// Tests run the program's code from another folder than the program's.
+void SetProgramDirectoryForTesting(const QString &dir);

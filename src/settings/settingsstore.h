@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QSettings;
+
+// The per-user settings store: sections of text values, keys matched without
+// regard to letter case on every platform.
+class SettingsStore {
+public:
+    // The user's store: the registry on Windows, an INI file in the user's
+    // config folder elsewhere.
+    SettingsStore();
+    // An INI file at an explicit path.
+    explicit SettingsStore(const QString &iniPath);
+    ~SettingsStore();
+
+    QString ReadSetting(const QString &section, const QString &key, const QString &defaultText) const;
+    QString ReadSetting(const QString &section, const QString &key, int defaultValue) const;
+    void WriteSetting(const QString &section, const QString &key, const QString &text);
+    void WriteSetting(const QString &section, const QString &key, int value);
+
+    // Writes everything buffered since the last commit in one piece.
+    bool Commit();
+
+    QString location() const;
+
+    // Where SettingsStore() keeps the user's INI file on platforms without a registry.
+    static QString DefaultIniPath();
+
+private:
+    QString actualKey(const QString &section, const QString &key) const;
+    std::unique_ptr<QSettings> m_settings;
+};
