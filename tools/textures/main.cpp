@@ -261,20 +261,37 @@ Texture water(uint32_t seed, C3 deep, C3 shallow, C3 glint, double rings, double
 
 // ---------------------------------------------------------------- swirls
 
-Texture swirl(uint32_t seed, C3 c0, C3 c1, C3 c2, C3 c3, int scale, double warp)
+// Stripes twisted by a few vortices; each vortex is summed over its
+// neighbouring images so the twist field wraps with the tile.
+Texture swirl(uint32_t seed, C3 c0, C3 c1, C3 c2, C3 c3, int vortices, int kx, int ky)
 {
+    struct Vortex {
+        double x, y, turn, radius2;
+    };
+    std::vector<Vortex> vs;
+    for (int i = 0; i < vortices; ++i) {
+        const double sign = (i & 1) ? -1 : 1;
+        const double r = 0.13 + 0.09 * hashf(i, 3, seed);
+        vs.push_back({hashf(i, 1, seed), hashf(i, 2, seed), sign * (3.5 + 3.0 * hashf(i, 4, seed)), r * r});
+    }
+    const std::vector<C3> pal = {c0, c1, c2, c3, c1, c0};
     return [=](double u, double v) {
-        const double qx = fbm(u, v, scale, scale, 4, seed);
-        const double qy = fbm(u + 0.37, v + 0.61, scale, scale, 4, seed + 1);
-        const double rx = fbm(u + warp * qx, v + warp * qy, scale, scale, 4, seed + 2);
-        const double ry = fbm(u + warp * qx + 0.5, v + warp * qy + 0.5, scale, scale, 4, seed + 3);
-        const double f = fbm(u + warp * rx, v + warp * ry, scale, scale, 4, seed + 4);
-        // Contours of the twice-warped field read as swirling bands.
-        const double band = 0.5 + 0.5 * std::sin(kTau * 3.0 * f + 4.0 * rx);
-        C3 col = mix(c0, c1, clamp01(0.5 + 1.8 * f));
-        col = mix(col, c2, 0.45 * band * band * band);
-        col = mix(col, c3, clamp01(0.5 + 2.0 * qy) * 0.45);
-        return col;
+        for (const Vortex &w : vs) {
+            double du = 0, dv = 0;
+            for (int oy = -1; oy <= 1; ++oy)
+                for (int ox = -1; ox <= 1; ++ox) {
+                    const double rx = u - w.x - ox, ry = v - w.y - oy;
+                    const double a = w.turn * std::exp(-(rx * rx + ry * ry) / w.radius2);
+                    const double ca = std::cos(a), sa = std::sin(a);
+                    du += ca * rx - sa * ry - rx;
+                    dv += sa * rx + ca * ry - ry;
+                }
+            u += du;
+            v += dv;
+        }
+        const double f = fract(kx * u + ky * v + 0.35 * fbm(u, v, 2, 2, 3, seed + 7));
+        C3 col = ramp(pal, f);
+        return col * (0.94 + 0.12 * fbm(u, v, 3, 3, 3, seed + 9));
     };
 }
 
@@ -283,15 +300,16 @@ Texture swirl(uint32_t seed, C3 c0, C3 c1, C3 c2, C3 c3, int scale, double warp)
 Texture marble(uint32_t seed, C3 base, C3 cloud, C3 vein, int kx, int ky, double veinStrength)
 {
     return [=](double u, double v) {
-        const double t = turb(u, v, 2, 2, 6, seed);
-        const double s = std::sin(kTau * (kx * u + ky * v) + 9.0 * t);
-        const double veinMain = std::pow(1 - std::abs(s), 9);
-        const double t2 = turb(u + 0.3, v + 0.5, 3, 3, 5, seed + 9);
-        const double s2 = std::sin(kTau * (ky * u - kx * v) + 11.0 * t2);
-        const double veinThin = std::pow(1 - std::abs(s2), 24);
+        const double t = 0.6 * fbm(u, v, 2, 2, 4, seed) + 0.4 * turb(u, v, 4, 4, 3, seed + 1);
+        // |sin| repeats every half turn, so a half frequency still wraps.
+        const double s = 1 - std::abs(std::sin(kTau * (kx * u + ky * v) * 0.5 + 4.0 * t));
+        const double veinMain = 0.45 * std::pow(s, 3) + 0.55 * std::pow(s, 16);
+        const double t2 = 0.5 * fbm(u + 0.3, v + 0.5, 3, 3, 3, seed + 9) + 0.5 * turb(u, v, 6, 6, 2, seed + 10);
+        const double s2 = 1 - std::abs(std::sin(kTau * (ky * u - kx * v) + 5.0 * t2));
+        const double veinThin = std::pow(s2, 30);
         const double m = fbm(u, v, 3, 3, 5, seed + 5);
-        C3 col = mix(base, cloud, clamp01(0.5 + 1.2 * m));
-        col = mix(col, vein, clamp01(veinStrength * (veinMain + 0.55 * veinThin)));
+        C3 col = mix(base, cloud, clamp01(0.5 + 1.4 * m));
+        col = mix(col, vein, clamp01(veinStrength * (veinMain + 0.4 * veinThin)));
         return col;
     };
 }
@@ -303,12 +321,13 @@ double grain(double u, double v, int rings, double warp, uint32_t seed, double p
 {
     const double w = warp * fbm(u, v, 1, 4, 4, seed) + 0.25 * warp * fbm(u, v, 2, 16, 2, seed + 1);
     const double t = fract(rings * (v + w) + phase);
-    return std::pow(t, 2.2);
+    // Soft late-wood band, continuous across the ring boundary.
+    return smooth(0.45, 0.85, t) * (1 - smooth(0.88, 1.0, t)) * 0.85 + 0.3 * t;
 }
 
 double fibres(double u, double v, uint32_t seed)
 {
-    return fbm(u, v, 2, 40, 2, seed + 21);
+    return 0.7 * fbm(u, v, 2, 40, 2, seed + 21) + 0.3 * tnoise(u, v, 3, 120, seed + 22);
 }
 
 Texture wood(uint32_t seed, C3 light, C3 dark, int rings, double warp, bool vertical)
@@ -319,7 +338,7 @@ Texture wood(uint32_t seed, C3 light, C3 dark, int rings, double warp, bool vert
         const double g = grain(u, v, rings, warp, seed);
         const double f = fibres(u, v, seed);
         const double tone = fbm(u, v, 2, 3, 3, seed + 5);
-        C3 col = mix(light, dark, clamp01(0.65 * g + 0.15 * f + 0.25 * tone + 0.1));
+        C3 col = mix(light, dark, clamp01(0.6 * g + 0.25 * f + 0.25 * tone + 0.1));
         return col;
     };
 }
@@ -510,18 +529,34 @@ Texture stone(uint32_t seed, C3 a, C3 b, C3 mortar, Stone kind, int n, double mo
 
 // ---------------------------------------------------------------- paper
 
+// Lambert term for a surface tilted by slopes (sx, sy), 1.0 when flat.
+double lambert(double sx, double sy, double lx = -0.55, double ly = -0.75)
+{
+    return (-sx * lx - sy * ly + 1) / std::sqrt(sx * sx + sy * sy + 1);
+}
+
+// Crumpled sheet: overlapping layers of flat facets, each with its own tilt.
 Texture paper(uint32_t seed, C3 base, C3 tint, double crumple)
 {
-    auto height = [=](double u, double v) {
-        const double wu = u + 0.04 * fbm(u, v, 2, 2, 2, seed + 3);
-        const double wv = v + 0.04 * fbm(u, v, 2, 2, 2, seed + 4);
-        return 0.02 * turb(wu, wv, 3, 3, 4, seed, 0.55) + 0.008 * fbm(u, v, 2, 2, 2, seed + 6);
-    };
     return [=](double u, double v) {
-        const double l = shade(height, u, v, crumple);
+        double sx = 0, sy = 0;
+        const int sizes[] = {3, 5, 8, 13};
+        const double weights[] = {0.7, 0.8, 0.5, 0.3};
+        for (int i = 0; i < 4; ++i) {
+            const double w = weights[i];
+            const double wu = u + 0.04 * fbm(u, v, 3, 3, 2, seed + 10 * i + 1);
+            const double wv = v + 0.04 * fbm(u, v, 3, 3, 2, seed + 10 * i + 2);
+            const Cell c = voronoi(wu, wv, sizes[i], seed + 10 * i, 0.9);
+            sx += w * (hashf(c.cx, c.cy, seed + 10 * i + 3) - 0.5);
+            sy += w * (hashf(c.cx, c.cy, seed + 10 * i + 4) - 0.5);
+        }
+        // Gentle bends between the folds.
+        sx += 0.15 * fbm(u, v, 2, 2, 3, seed + 40);
+        sy += 0.15 * fbm(u, v, 2, 2, 3, seed + 41);
+        const double l = lambert(crumple * sx, crumple * sy);
         C3 col = mix(base, tint, clamp01(0.5 + 1.2 * fbm(u, v, 2, 2, 4, seed + 8)));
         col = col * (0.97 + 0.03 * fbm(u, v, 25, 25, 1, seed + 9));
-        return col * (0.8 + 0.2 * l);
+        return col * (0.83 + 0.17 * l);
     };
 }
 
@@ -529,8 +564,20 @@ Texture paper(uint32_t seed, C3 base, C3 tint, double crumple)
 
 const std::vector<C3> &goldRamp()
 {
-    static const std::vector<C3> r = {hex(0x5e4016), hex(0x8f6a25), hex(0xbd9236), hex(0xdcb552), hex(0xf2dc8e)};
+    static const std::vector<C3> r = {hex(0x5c3a10), hex(0x94661c), hex(0xc8982f), hex(0xe6bf4e), hex(0xf8e09a)};
     return r;
+}
+
+// Soft reflected bands of a surrounding room, tilted by the surface slope.
+double sheen(double u, double v, double sx, double sy, uint32_t seed)
+{
+    return std::sin(kTau * (u + v) + 2.0 * fbm(u, v, 2, 2, 3, seed) + 2.5 * (sx - sy));
+}
+
+C3 metal(double t, double l)
+{
+    const double spec = std::pow(clamp01((l - 1.0) / 0.35), 3);
+    return mix(ramp(goldRamp(), t), hex(0xfff6d6), 0.5 * spec);
 }
 
 enum class Gold { Hammered, Brushed, Leaf, Liquid };
@@ -538,47 +585,42 @@ enum class Gold { Hammered, Brushed, Leaf, Liquid };
 Texture gold(uint32_t seed, Gold kind)
 {
     switch (kind) {
-    case Gold::Hammered: {
-        auto height = [=](double u, double v) {
-            const Cell c = voronoi(u, v, 7, seed, 0.8);
-            return 0.9 * c.f1 * c.f1 + 0.002 * fbm(u, v, 4, 4, 2, seed + 2);
-        };
+    case Gold::Hammered:
         return [=](double u, double v) {
-            const double l = shade(height, u, v, 4.0);
-            const double sheen = fbm(u, v, 2, 2, 3, seed + 5);
-            return ramp(goldRamp(), 0.5 + 0.55 * (l - 0.9) + 0.25 * sheen);
+            // Each dimple is a shallow bowl: the slope points away from its centre.
+            const Cell c = voronoi(u, v, 7, seed, 0.8);
+            const double sx = 5.0 * c.dx, sy = 5.0 * c.dy;
+            const double l = lambert(sx, sy);
+            return metal(0.5 + 0.2 * sheen(u, v, sx, sy, seed + 5) + 0.4 * (l - 1), l);
         };
-    }
     case Gold::Brushed:
         return [=](double u, double v) {
             const double streak = fbm(u, v, 1, 48, 3, seed);
-            const double sheen = fbm(u, v, 2, 2, 3, seed + 5);
-            const double band = std::sin(kTau * (u + v) + 2.0 * sheen);
-            return ramp(goldRamp(), 0.55 + 0.12 * streak + 0.22 * band + 0.1 * sheen);
+            return metal(0.52 + 0.12 * streak + 0.28 * sheen(u, v, 0, 0.1 * streak, seed + 5), 1.0);
         };
     case Gold::Leaf: {
-        auto height = [=](double u, double v) {
-            return 0.01 * turb(u, v, 4, 4, 3, seed + 1, 0.6);
-        };
+        auto height = [=](double u, double v) { return 0.01 * turb(u, v, 4, 4, 3, seed + 1, 0.6); };
         return [=](double u, double v) {
             const Block b = runningBond(u + 0.01 * fbm(u, v, 4, 4, 2, seed + 7), v, 4, 4);
-            const double l = shade(height, u, v, 1.2);
+            const double l = shade(height, u, v, 1.5);
             const double tone = hashf(b.id, 0, seed) - 0.5;
             const double seam = 1 - smooth(0.0008, 0.003, b.edge);
-            return ramp(goldRamp(), 0.58 + 0.9 * (l - 1) + 0.12 * tone - 0.25 * seam
-                                        + 0.1 * fbm(u, v, 3, 3, 3, seed + 9));
+            const double t = 0.52 + 0.2 * sheen(-u, v, 0, 0, seed + 5) + 0.7 * (l - 1) + 0.12 * tone - 0.2 * seam;
+            return metal(t, l);
         };
     }
     case Gold::Liquid: {
         auto height = [=](double u, double v) {
-            const double qx = fbm(u, v, 2, 2, 4, seed);
-            const double qy = fbm(u + 0.5, v + 0.3, 2, 2, 4, seed + 1);
-            return 0.05 * fbm(u + 0.3 * qx, v + 0.3 * qy, 2, 2, 4, seed + 2);
+            const double qx = fbm(u, v, 2, 2, 2, seed);
+            const double qy = fbm(u + 0.5, v + 0.3, 2, 2, 2, seed + 1);
+            return 0.035 * fbm(u + 0.4 * qx, v + 0.4 * qy, 2, 2, 3, seed + 2);
         };
         return [=](double u, double v) {
-            const double h = height(u, v);
-            const double l = shade(height, u, v, 1.5);
-            return ramp(goldRamp(), 0.55 + 3.0 * h + 0.6 * (l - 1));
+            const double e = 1.0 / 640;
+            const double sx = (height(u + e, v) - height(u - e, v)) / (2 * e);
+            const double sy = (height(u, v + e) - height(u, v - e)) / (2 * e);
+            const double l = lambert(sx, sy);
+            return metal(0.5 + 0.25 * sheen(u, v, 2 * sx, 2 * sy, seed + 5) + 0.5 * (l - 1), l);
         };
     }
     }
@@ -607,12 +649,12 @@ std::vector<Entry> catalogue()
     add(water(16, hex(0x3f9bb8), hex(0x8fd3e0), hex(0xe6fbff), 0.2, 0.45));
 
     // 107-112 swirls
-    add(swirl(21, hex(0x2e1f4a), hex(0x6a4a9a), hex(0x9d84c8), hex(0x3d2f6e), 2, 0.8));
-    add(swirl(22, hex(0x5a2e14), hex(0xb5652a), hex(0xd9a15c), hex(0x7a3b1a), 2, 0.7));
-    add(swirl(23, hex(0x14403c), hex(0x2f7d6a), hex(0x8cc0a0), hex(0x1d5a52), 2, 0.9));
-    add(swirl(24, hex(0x14244e), hex(0x3355a0), hex(0x7fa0d8), hex(0x22306a), 2, 0.75));
-    add(swirl(25, hex(0x4a1424), hex(0x9a3550), hex(0xd08a98), hex(0x6a1f38), 2, 0.8));
-    add(swirl(26, hex(0x3a3c40), hex(0x76797e), hex(0xb8bab8), hex(0x50545a), 3, 0.6));
+    add(swirl(21, hex(0x3a2a5e), hex(0x5a4388), hex(0x8a72b8), hex(0x6d58a0), 5, 2, 1));
+    add(swirl(22, hex(0x7a3f1c), hex(0xa05a2a), hex(0xd09a5a), hex(0xb8763a), 5, 1, 2));
+    add(swirl(23, hex(0x1d4a44), hex(0x2f6e62), hex(0x7ab096), hex(0x4a8c7a), 6, 2, -1));
+    add(swirl(24, hex(0x1c2e60), hex(0x2f4a8c), hex(0x6f8fcc), hex(0x4a68aa), 5, 1, 2));
+    add(swirl(25, hex(0x5a1a2e), hex(0x843048), hex(0xc07888), hex(0xa04a62), 4, 2, 1));
+    add(swirl(26, hex(0x45484e), hex(0x61656c), hex(0xa6a9ac), hex(0x80848a), 6, 1, -2));
 
     // 113-118 marble
     add(marble(31, hex(0xe9e7e2), hex(0xd6d4d0), hex(0x8a8c90), 1, 1, 0.7));
@@ -654,11 +696,11 @@ std::vector<Entry> catalogue()
     add(stone(76, hex(0xb89a90), hex(0x9a7c74), hex(0xd8d0c8), Stone::Ashlar, 4, 0.006));
 
     // 142-146 paper
-    add(paper(81, hex(0xf0e6cc), hex(0xe2d4b0), 1.6));
-    add(paper(82, hex(0xf4f4f0), hex(0xe4e6e8), 1.4));
-    add(paper(83, hex(0xb8936a), hex(0xa27e56), 1.8));
-    add(paper(84, hex(0xd8e4ee), hex(0xc4d4e2), 1.5));
-    add(paper(85, hex(0xe8d0c8), hex(0xd8b8b0), 1.6));
+    add(paper(81, hex(0xf0e6cc), hex(0xe2d4b0), 1.4));
+    add(paper(82, hex(0xf4f4f0), hex(0xe4e6e8), 1.2));
+    add(paper(83, hex(0xb8936a), hex(0xa27e56), 1.5));
+    add(paper(84, hex(0xd8e4ee), hex(0xc4d4e2), 1.3));
+    add(paper(85, hex(0xe8d0c8), hex(0xd8b8b0), 1.4));
 
     // 147-150 gold
     add(gold(91, Gold::Hammered));

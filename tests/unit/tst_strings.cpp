@@ -1,0 +1,127 @@
+#include "app/localise.h"
+#include "app/stringtable.h"
+#include "cards/cardimage.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+
+class TestStrings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tableTextsStandAsWritten()
+    {
+        QCOMPARE(ResString(109), QStringLiteral("Show Spalsh Screen at Startup"));
+        QCOMPARE(ResString(113), QStringLiteral("That the "));
+        QCOMPARE(ResString(114), QStringLiteral(" file was not found."));
+        QCOMPARE(ResString(166), QStringLiteral("The EnglEULA.txt file has been deleted or moved."));
+        QCOMPARE(ResString(216), QStringLiteral("151"));
+        QCOMPARE(ResString(217), QStringLiteral("152"));
+        QVERIFY(!LookupString(105).has_value());
+        QVERIFY(!LookupString(1043).has_value());
+        for (int id : {102, 103, 104, 106, 107, 108, 110, 112, 161, 164, 168, 180, 183, 184, 186, 199, 204, 215})
+            QVERIFY2(!ResString(id).isEmpty(), qPrintable(QString::number(id)));
+    }
+
+    void wholeNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value"); // -1: fails
+        QTest::newRow("id") << "102" << 102;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("name") << "Form1" << -1;
+        QTest::newRow("dash") << "-" << -1;
+        QTest::newRow("card tag") << "AD 1" << -1;
+        QTest::newRow("digits then letter") << "205x" << -1;
+    }
+    void wholeNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QCOMPARE(WholeNumber(text).value_or(-1), value);
+    }
+
+    void leadingNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("card tag") << "AD 1" << 0.0;
+        QTest::newRow("card tag with exponent") << "2D 1" << 20.0;
+        QTest::newRow("E exponent") << "1E2" << 100.0;
+        QTest::newRow("letter not exponent") << "205x" << 205.0;
+        QTest::newRow("exponent letter without digits") << "205E" << 205.0;
+        QTest::newRow("blanks ignored") << " 2 0 5 " << 205.0;
+        QTest::newRow("fraction") << "12.5abc" << 12.5;
+        QTest::newRow("negative") << "-3" << -3.0;
+    }
+    void leadingNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(LeadingNumber(text), value);
+    }
+
+    void localiseFormFollowsEachKindOfControl()
+    {
+        QWidget form;
+        form.setProperty("tag", "164");
+        form.setWindowTitle(QStringLiteral("design"));
+        auto *button = new QPushButton(QStringLiteral("Command1"), &form);
+        button->setProperty("tag", "110");
+        auto *letterButton = new QPushButton(QStringLiteral("b"), &form);
+        letterButton->setProperty("tag", "205x");
+        letterButton->setToolTip(QStringLiteral("214"));
+        auto *label = new QLabel(QStringLiteral("Label1"), &form);
+        label->setProperty("tag", "205x");
+        auto *okLabel = new QLabel(QStringLiteral("Label2"), &form);
+        okLabel->setProperty("tag", "118");
+        auto *unknown = new QCheckBox(QStringLiteral("Check1"), &form);
+        unknown->setProperty("tag", "1088");
+        auto *text = new QTextEdit(&form);
+        text->setProperty("tag", "167");
+        auto *card = new CardImage(&form);
+        card->setTag(QStringLiteral("2D 1"));
+        auto *menu = new QMenu(QStringLiteral("169"), &form);
+        QAction *exit = menu->addAction(QStringLiteral("170"));
+        QAction *separator = menu->addSeparator();
+        QAction *unknownItem = menu->addAction(QStringLiteral("Card Options"));
+
+        LocaliseForm(&form);
+
+        QCOMPARE(form.windowTitle(), QStringLiteral("End User License Agreement"));
+        QCOMPARE(button->text(), QStringLiteral("&Close"));
+        QCOMPARE(letterButton->text(), QStringLiteral("&Reset"));
+        QCOMPARE(letterButton->toolTip(), QStringLiteral("Card Menu"));
+        QCOMPARE(label->text(), QStringLiteral("Label1"));
+        QCOMPARE(okLabel->text(), QStringLiteral("Show Tips at Startup"));
+        QCOMPARE(unknown->text(), QStringLiteral("Check1"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("File Missing"));
+        QCOMPARE(card->tag(), QStringLiteral("2D 1"));
+        QCOMPARE(menu->title(), QStringLiteral("&File"));
+        QCOMPARE(exit->text(), QStringLiteral("&Exit"));
+        QVERIFY(separator->isSeparator());
+        QCOMPARE(unknownItem->text(), QStringLiteral("Card Options"));
+    }
+
+    void aTranslationReplacesTheTable()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write(R"({"170": "&Beenden", "216": "151", "217": "152"})");
+        file.close();
+        QVERIFY(!LoadStringTable(QStringLiteral("/nonexistent.json")));
+        QCOMPARE(ResString(170), QStringLiteral("&Exit"));
+        QVERIFY(LoadStringTable(file.fileName()));
+        QCOMPARE(ResString(170), QStringLiteral("&Beenden"));
+        QVERIFY(LoadStringTable(QStringLiteral(":/strings/en_US.json")));
+        QCOMPARE(ResString(170), QStringLiteral("&Exit"));
+    }
+};
+
+QTEST_MAIN(TestStrings)
+#include "tst_strings.moc"
