@@ -7,10 +7,12 @@
 #include "app/screen.h"
 #include "app/stringtable.h"
 #include "appearance/topmost.h"
+#include "cards/cardclick.h"
 #include "cards/cardimage.h"
 #include "cards/deck.h"
 #include "cards/picturesets.h"
 #include "settings/settingstable.h"
+#include "sound/soundeffects.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -33,6 +35,8 @@ FrmMain::FrmMain(QWidget *parent)
     connect(TimerPosition, &QTimer::timeout, this, &FrmMain::PositionTimerTick);
 
     m_deck = new Deck(this);
+    connect(m_deck, &Deck::cardReleased, this,
+            [this](CardGroup group, int index, Qt::MouseButton button) { CardMouseUp(*m_deck, group, index, button); });
     for (int i = 0; i < 2; ++i) {
         MenuImg[i] = new CardImage(this);
         MenuImg[i]->setObjectName(QStringLiteral("MenuImg(%1)").arg(i));
@@ -197,6 +201,7 @@ void FrmMain::QueryUnload()
     settings.FrmMainWidth = m_outer.Width();
     SaveSettings();
     CloseOtherWindows(this);
+    PlaySoundEffect(SoundExit);
     Unload();
 }
 

@@ -254,8 +254,8 @@ Texture water(uint32_t seed, C3 deep, C3 shallow, C3 glint, double rings, double
             const double web = 1 - smooth(0.0, 0.014, c.edge);
             col = mix(col, glint, caustic * web * web * (0.6 + 0.6 * clamp01(0.5 + broad)));
         }
-        const double spec = std::pow(clamp01((l - 1.02) / 0.2), 2);
-        return mix(col, glint, 0.55 * spec);
+        const double glare = std::pow(clamp01((l - 1.02) / 0.2), 2);
+        return mix(col, glint, 0.55 * glare);
     };
 }
 
@@ -576,8 +576,8 @@ double sheen(double u, double v, double sx, double sy, uint32_t seed)
 
 C3 metal(double t, double l)
 {
-    const double spec = std::pow(clamp01((l - 1.0) / 0.35), 3);
-    return mix(ramp(goldRamp(), t), hex(0xfff6d6), 0.5 * spec);
+    const double glare = std::pow(clamp01((l - 1.0) / 0.35), 3);
+    return mix(ramp(goldRamp(), t), hex(0xfff6d6), 0.5 * glare);
 }
 
 enum class Gold { Hammered, Brushed, Leaf, Liquid };
@@ -596,7 +596,7 @@ Texture gold(uint32_t seed, Gold kind)
     case Gold::Brushed:
         return [=](double u, double v) {
             const double streak = fbm(u, v, 1, 48, 3, seed);
-            return metal(0.52 + 0.12 * streak + 0.28 * sheen(u, v, 0, 0.1 * streak, seed + 5), 1.0);
+            return metal(0.52 + 0.12 * streak + 0.2 * sheen(u, v, 0, 0.1 * streak, seed + 5), 1.0);
         };
     case Gold::Leaf: {
         auto height = [=](double u, double v) { return 0.01 * turb(u, v, 4, 4, 3, seed + 1, 0.6); };

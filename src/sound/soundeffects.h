@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class WavePlayer;
+
+// The program's sound effects.
+enum SoundEffectId {
+    SoundSplash = 0,
+    SoundButton = 1,
+    SoundCheck = 2,
+    SoundExit = 3,
+    SoundCard = 4,
+    SoundGroup = 5,
+};
+
+// Plays an effect when its switch, the master switch and the sound device allow it.
+void PlaySoundEffect(int id);
+
+enum WavePlayFlags { PlaySync = 0, PlayAsync = 1 };
+// Plays one wave file when a sound device exists and sounds are on.
+void PlayWaveFile(const QString &path, int flags);
+
+bool SoundDeviceAvailable();
+
+// The player behind the effects; the program's own unless a test installs another.
+WavePlayer &CurrentWavePlayer();
+void SetWavePlayer(WavePlayer *player);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "sound/waveplayer.h"
+
+#include <QList>
+#include <QString>
+
+// Stands in for the sound output: records each play instead of sounding it.
+class RecordingPlayer : public WavePlayer {
+public:
+    struct Play {
+        QString path;
+        bool wait;
+    };
+    bool device = true;
+    QList<Play> plays;
+
+    bool deviceAvailable() override
+    {
+        ++deviceChecks;
+        return device;
+    }
+    void play(const QString &path, bool wait) override { plays.append({path, wait}); }
+
+    int deviceChecks = 0;
+};

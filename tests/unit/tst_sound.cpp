@@ -1,0 +1,170 @@
+#include "recordingplayer.h"
+
+#include "settings/settingstable.h"
+#include "sound/soundeffects.h"
+#include "sound/wavefile.h"
+#include "sound/waveplayer.h"
+
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+QByteArray Wave(quint32 sampleRate, quint16 channels, quint16 bits, int frames, quint16 format = 1)
+{
+    const quint32 blockAlign = channels * bits / 8;
+    const quint32 dataSize = blockAlign * frames;
+    QByteArray out("RIFF");
+    const auto le32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
+    const auto le16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
+    le32(36 + dataSize);
+    out.append("WAVEfmt ");
+    le32(16);
+    le16(format);
+    le16(channels);
+    le32(sampleRate);
+    le32(sampleRate * blockAlign);
+    le16(quint16(blockAlign));
+    le16(bits);
+    out.append("data");
+    le32(dataSize);
+    out.append(QByteArray(dataSize, '\0'));
+    return out;
+}
+} // namespace
+
+class TestSound : public QObject {
+    Q_OBJECT
+
+    RecordingPlayer m_player;
+    QTemporaryDir m_dir;
+
+    QString file(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return path;
+    }
+
+private slots:
+    void init()
+    {
+        m_player = RecordingPlayer();
+        SetWavePlayer(&m_player);
+        Settings() = SettingsTable();
+        Settings().SoundOnOff = 1;
+        for (int i = 0; i < 6; ++i) {
+            Settings().SoundEnabled[i] = 1;
+            Settings().SoundPath[i] = QStringLiteral("/media/%1.wav").arg(i);
+        }
+    }
+
+    void effectsPlayByTheirSwitches_data()
+    {
+        QTest::addColumn<int>("master");
+        QTest::addColumn<int>("effectSwitch");
+        QTest::addColumn<bool>("device");
+        QTest::addColumn<bool>("heard");
+        QTest::newRow("all on") << 1 << 1 << true << true;
+        QTest::newRow("master off") << 0 << 1 << true << false;
+        QTest::newRow("master 2 is not on") << 2 << 1 << true << false;
+        QTest::newRow("effect off") << 1 << 0 << true << false;
+        QTest::newRow("effect greyed") << 1 << 2 << true << false;
+        QTest::newRow("no device") << 1 << 1 << false << false;
+    }
+    void effectsPlayByTheirSwitches()
+    {
+        QFETCH(int, master);
+        QFETCH(int, effectSwitch);
+        QFETCH(bool, device);
+        QFETCH(bool, heard);
+        Settings().SoundOnOff = master;
+        Settings().SoundEnabled[4] = effectSwitch;
+        m_player.device = device;
+        PlaySoundEffect(SoundCard);
+        QCOMPARE(m_player.plays.size(), heard ? 1 : 0);
+        if (heard)
+            QCOMPARE(m_player.plays[0].path, QStringLiteral("/media/4.wav"));
+    }
+
+    void onlyTheExitSoundWaits()
+    {
+        for (int id = 0; id < 6; ++id)
+            PlaySoundEffect(id);
+        QCOMPARE(m_player.plays.size(), 6);
+        for (int id = 0; id < 6; ++id)
+            QCOMPARE(m_player.plays[id].wait, id == SoundExit);
+    }
+
+    void oneEffectOffLeavesTheOthers()
+    {
+        Settings().SoundEnabled[SoundCard] = 0;
+        PlaySoundEffect(SoundCard);
+        PlaySoundEffect(SoundButton);
+        QCOMPARE(m_player.plays.size(), 1);
+        QCOMPARE(m_player.plays[0].path, QStringLiteral("/media/1.wav"));
+    }
+
+    void theDeviceIsAskedAtEveryPlay()
+    {
+        PlaySoundEffect(SoundCard);
+        m_player.device = false;
+        PlaySoundEffect(SoundCard);
+        m_player.device = true;
+        PlaySoundEffect(SoundCard);
+        QCOMPARE(m_player.deviceChecks, 3);
+        QCOMPARE(m_player.plays.size(), 2);
+    }
+
+    void outOfRangeIdsPlayNothing()
+    {
+        PlaySoundEffect(-1);
+        PlaySoundEffect(6);
+        QCOMPARE(m_player.plays.size(), 0);
+    }
+
+    void waveDurations()
+    {
+        QCOMPARE(WaveDuration(file("mono.wav", Wave(44100, 1, 16, 22050))).value_or(-1), 0.5);
+        QCOMPARE(WaveDuration(file("stereo.wav", Wave(8000, 2, 8, 16000))).value_or(-1), 2.0);
+        QCOMPARE(WaveDuration(file("float.wav", Wave(48000, 1, 32, 4800, 3))).value_or(-1), 0.1);
+        QVERIFY(!WaveDuration(file("mp3.wav", Wave(44100, 1, 16, 100, 0x55))));
+        QVERIFY(!WaveDuration(file("empty.wav", QByteArray())));
+        QVERIFY(!WaveDuration(file("garbage.wav", QByteArray("RIFFxxxxWAVEjunk\xff\xff\xff\xff"))));
+        QVERIFY(!WaveDuration(file("text.wav", QByteArray("hello, world"))));
+        QVERIFY(!WaveDuration(m_dir.path()));
+        QVERIFY(!WaveDuration(m_dir.filePath("missing.wav")));
+        QVERIFY(!WaveDuration(QString()));
+        // A header that claims more data than there is gives the length that is there.
+        QByteArray cut = Wave(1000, 1, 8, 1000);
+        cut.chop(500);
+        QCOMPARE(WaveDuration(file("cut.wav", cut)).value_or(-1), 0.5);
+    }
+
+    void theShippedSoundsAreShortWaves()
+    {
+        const QString media = qEnvironmentVariable("ORVANE_SOURCE_DIR") + QStringLiteral("/data/media/");
+        const QList<QPair<QString, double>> limits{{"splash.wav", 2.0}, {"button.wav", 0.5}, {"check.wav", 0.5},
+                                                   {"close.wav", 2.0},  {"card.wav", 0.5},   {"shuffle.wav", 1.0}};
+        for (const auto &[name, longest] : limits) {
+            const std::optional<double> length = WaveDuration(media + name);
+            QVERIFY2(length && *length > 0.15 && *length <= longest, qPrintable(name));
+        }
+    }
+
+    void unplayableFilesNeitherCrashNorHang()
+    {
+        SetWavePlayer(nullptr);
+        const std::unique_ptr<WavePlayer> system = CreateSystemWavePlayer();
+        QElapsedTimer timer;
+        timer.start();
+        for (const QString &path : {m_dir.path(), m_dir.filePath("missing.wav"), file("bad.wav", "not a wave"), QString()})
+            system->play(path, true);
+        QVERIFY(timer.elapsed() < 5000);
+    }
+};
+
+QTEST_MAIN(TestSound)
+#include "tst_sound.moc"
