@@ -3,7 +3,6 @@
 #include "app/desktopstate.h"
 #include "app/frmmain.h"
 #include "app/programstate.h"
-#include "appearance/topmost.h"
 #include "settings/settingstable.h"
 
 #include <QApplication>
@@ -20,7 +19,7 @@ void Application::StartApplication()
     m_main = new FrmMain;
     connect(m_main, &FrmMain::unloaded, this, &Application::mainWindowUnloaded);
     m_main->PlaceWindow(settings.FrmMainTop, settings.FrmMainLeft, settings.FrmMainHeight, settings.FrmMainWidth);
-    SetTopMost(m_main, settings.FrmMainOntop == 1);
+    m_main->ApplyAlwaysOnTop(settings.FrmMainOntop == 1);
     MainWindowReady = true;
     m_main->show();
     emit mainWindowShown(m_main);

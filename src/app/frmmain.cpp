@@ -6,15 +6,25 @@
 #include "app/programstate.h"
 #include "app/screen.h"
 #include "app/stringtable.h"
+#include "appearance/background.h"
+#include "appearance/phaseout.h"
 #include "appearance/topmost.h"
+#include "appearance/tray.h"
+#include "app/helpwindow.h"
 #include "cards/cardclick.h"
 #include "cards/cardimage.h"
 #include "cards/deck.h"
 #include "cards/picturesets.h"
+#include "cards/suitcommands.h"
+#include "settings/programpaths.h"
 #include "settings/settingstable.h"
 #include "sound/soundeffects.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -35,6 +45,7 @@ FrmMain::FrmMain(QWidget *parent)
     connect(TimerPosition, &QTimer::timeout, this, &FrmMain::PositionTimerTick);
 
     m_deck = new Deck(this);
+    m_menus = BuildMainMenus(this);
     connect(m_deck, &Deck::cardReleased, this,
             [this](CardGroup group, int index, Qt::MouseButton button) { CardMouseUp(*m_deck, group, index, button); });
     for (int i = 0; i < 2; ++i) {
@@ -42,7 +53,12 @@ FrmMain::FrmMain(QWidget *parent)
         MenuImg[i]->setObjectName(QStringLiteral("MenuImg(%1)").arg(i));
         MenuImg[i]->setTag(QStringLiteral("0"));
         MenuImg[i]->setCursor(Qt::PointingHandCursor);
+        connect(MenuImg[i], &CardImage::released, this, [this, i](Qt::MouseButton button) {
+            if (button == Qt::LeftButton)
+                MenuImgClick(i);
+        });
     }
+    ConnectMenus();
     m_layout = std::make_unique<DeckLayout>(*m_deck, MenuImg);
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -58,7 +74,9 @@ void FrmMain::Load()
 {
     SetTopMost(this, Settings().FrmMainOntop == 1);
     LocaliseForm(this);
+    m_ghost = new FrmGhost(this, m_menus.MnuFile);
     setWindowTitle(SettingsAppName);
+    ::PaintBackground(this);
     LoadMenuPictures();
 }
 
@@ -73,6 +91,69 @@ void FrmMain::LoadMenuPictures()
     MenuImg[1]->setToolTip(ResString(214));
     MenuImg[0]->setAccessibleName(ResString(213));
     MenuImg[1]->setAccessibleName(ResString(214));
+}
+
+void FrmMain::ConnectMenus()
+{
+    const MainMenus &m = m_menus;
+    connect(m.mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    connect(m.MnuAlwaysOnTop, &QAction::triggered, this, [this](bool checked) {
+        ApplyAlwaysOnTop(checked);
+        Settings().FrmMainOntop = checked ? 1 : 0;
+    });
+    connect(m.mnuViewWebBrowser, &QAction::triggered, this, [] {
+        // Only a web address is handed to the desktop, never anything it would run.
+        const QUrl url(ResString(184));
+        if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
+            QDesktopServices::openUrl(url);
+    });
+    connect(m.mnuHelpContents, &QAction::triggered, this, [this] {
+        ShowHelp(ProgramDirectory() + QStringLiteral("/help/") + ResString(183), this);
+    });
+    connect(m.MnuSplash, &QAction::triggered, this, &FrmMain::splashRequested);
+    connect(m.mnuHelpAbout, &QAction::triggered, this, &FrmMain::aboutRequested);
+    connect(m.MnuEula, &QAction::triggered, this, &FrmMain::eulaRequested);
+    connect(m.MnuTips, &QAction::triggered, this, &FrmMain::tipsRequested);
+    connect(m.mnuViewOptions, &QAction::triggered, this, &FrmMain::optionsRequested);
+
+    for (int s = 0; s < 3; ++s) {
+        const CardState state = CardMenuStates[s];
+        connect(m.cardItems[s][0], &QAction::triggered, this, [this, state] { RunAllGroupsCommand(*m_deck, state); });
+        for (int g = 0; g < 5; ++g) {
+            const CardGroup group = CardMenuGroups[g];
+            connect(m.cardItems[s][g + 1], &QAction::triggered, this,
+                    [this, group, state] { RunGroupCommand(*m_deck, group, state); });
+        }
+    }
+}
+
+void FrmMain::MenuImgClick(int index)
+{
+    if (index == 0)
+        m_menus.MnuMenu->popup(QCursor::pos());
+    else if (index == 1)
+        m_menus.MnuCards->popup(QCursor::pos());
+}
+
+void FrmMain::ApplyAlwaysOnTop(bool onTop)
+{
+    SetTopMost(this, onTop);
+    m_menus.MnuAlwaysOnTop->setChecked(onTop);
+}
+
+void FrmMain::ApplyTaskListVisibility(bool listed)
+{
+    SetSkipPager(this, !listed);
+}
+
+void FrmMain::PaintBackground()
+{
+    ::PaintBackground(this);
+}
+
+void FrmMain::paintEvent(QPaintEvent *event)
+{
+    paintCanvas(this, event);
 }
 
 void FrmMain::PlaceWindow(int top, int left, int height, int width)
@@ -114,6 +195,7 @@ void FrmMain::ResizeWork()
 {
     if (!MainWindowReady)
         return;
+    ::PaintBackground(this);
     if (!(windowState() & Qt::WindowMinimized) && Settings().FrmMainCentered == 1)
         CenterMainWindow();
     ApplyLayout();
@@ -137,7 +219,7 @@ void FrmMain::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // The window manager drops its states when a window is withdrawn.
     SetSkipTaskbar(this, true);
-    SetSkipPager(this, Settings().ShowInTaskList == 0);
+    ApplyTaskListVisibility(Settings().ShowInTaskList != 0);
     if (!m_placedSize.isEmpty() && m_settleTries == 0)
         settleFrame();
 }
@@ -151,7 +233,7 @@ void FrmMain::settleFrame()
         QTimer::singleShot(20, this, &FrmMain::settleFrame);
         return;
     }
-    if (frame != m_placedFrame && !m_closing) {
+    if (frame != m_placedFrame && MainWindowReady) {
         m_outer.SetHeight(m_placedSize.height());
         m_outer.SetWidth(m_placedSize.width());
     }
@@ -173,17 +255,21 @@ void FrmMain::PositionTimerTick()
 
 void FrmMain::closeEvent(QCloseEvent *event)
 {
-    if (m_unloading) {
+    switch (ClassifyCloseRequest(this)) {
+    case CloseRequest::Unload:
+        TimerPosition->stop();
         event->accept();
-        return;
+        emit unloaded();
+        break;
+    case CloseRequest::Absorb:
+        event->ignore();
+        break;
+    case CloseRequest::Run:
+        event->ignore();
+        QueryUnload();
+        PhaseOutForm(0, this);
+        break;
     }
-    // The close runs its own steps and unloads the window at their end; a
-    // further request while it runs is absorbed.
-    event->ignore();
-    if (m_closing)
-        return;
-    m_closing = true;
-    QueryUnload();
 }
 
 void FrmMain::QueryUnload()
@@ -202,13 +288,4 @@ void FrmMain::QueryUnload()
     SaveSettings();
     CloseOtherWindows(this);
     PlaySoundEffect(SoundExit);
-    Unload();
-}
-
-void FrmMain::Unload()
-{
-    TimerPosition->stop();
-    m_unloading = true;
-    close();
-    emit unloaded();
 }

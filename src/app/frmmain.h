@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/mainmenus.h"
 #include "app/windowgeometry.h"
+#include "appearance/retainedcanvas.h"
 #include "layout/decklayout.h"
 
 #include <QWidget>
@@ -9,11 +11,12 @@
 
 class CardImage;
 class Deck;
+class FrmGhost;
 class QTimer;
 
 // The main window: the deck laid out in its grid, kept on top and centred on
 // request, and the place where the program's settings are saved on close.
-class FrmMain : public QWidget {
+class FrmMain : public QWidget, public RetainedCanvas {
     Q_OBJECT
 
 public:
@@ -22,6 +25,8 @@ public:
 
     Deck &deck() { return *m_deck; }
     TwipsGeometry &outer() { return m_outer; }
+    const MainMenus &menus() const { return m_menus; }
+    FrmGhost *ghost() const { return m_ghost; }
 
     // Sets Top, Left, Height and Width (twips, outer frame) in that order.
     void PlaceWindow(int top, int left, int height, int width);
@@ -29,6 +34,11 @@ public:
     void ApplyLayout();
     void FitWindowToLayout();
     void CenterMainWindow();
+    void PaintBackground();
+    // Keeps the window on top or not, with the menu's check mark.
+    void ApplyAlwaysOnTop(bool onTop);
+    // Lists the program in the system's task list, or not.
+    void ApplyTaskListVisibility(bool listed);
 
     std::array<CardImage *, 2> MenuImg{};
     QTimer *TimerPosition = nullptr;
@@ -36,31 +46,39 @@ public:
 signals:
     // The close has run to its end and the window is gone.
     void unloaded();
+    // Main-menu commands whose windows live elsewhere.
+    void splashRequested();
+    void aboutRequested();
+    void eulaRequested();
+    void tipsRequested();
+    void optionsRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void Load();
     void LoadMenuPictures();
+    void ConnectMenus();
+    void MenuImgClick(int index);
     void ResizeWork();
     void PositionTimerTick();
     void QueryUnload();
-    void Unload();
     QSizeF clientTwips() const;
     void settleFrame();
 
     Deck *m_deck = nullptr;
+    MainMenus m_menus;
+    FrmGhost *m_ghost = nullptr;
     std::unique_ptr<DeckLayout> m_layout;
     TwipsGeometry m_outer{this};
     int LastLeft = 0;
     int LastTop = 0;
-    QSize m_placedSize;      // twips, until the window manager's frame is known
-    QMargins m_placedFrame;  // the frame assumed when the window was placed
+    QSize m_placedSize;     // twips, until the window manager's frame is known
+    QMargins m_placedFrame; // the frame assumed when the window was placed
     int m_settleTries = 0;
-    bool m_closing = false;
-    bool m_unloading = false;
 };

@@ -1,0 +1,30 @@
+#include "app/helpwindow.h"
+#include "app/openwindows.h"
+#include "settings/settingstable.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QUrl>
+
+void ShowHelp(const QString &path, QWidget *owner)
+{
+    static QPointer<QTextBrowser> window;
+    if (!window) {
+        window = new QTextBrowser(owner);
+        window->setWindowFlag(Qt::Window);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setObjectName(QStringLiteral("FrmHelp"));
+        window->setWindowTitle(SettingsAppName + QStringLiteral(" Help"));
+        window->setOpenExternalLinks(true);
+        window->resize(640, 560);
+    }
+    if (QFileInfo(path).isFile())
+        window->setSource(QUrl::fromLocalFile(path));
+    else
+        window->setPlainText(QStringLiteral("The help file %1 was not found.").arg(path));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    RegisterOpenWindow(window);
+}

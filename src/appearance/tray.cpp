@@ -1,0 +1,109 @@
+#include "appearance/tray.h"
+
+#include "app/programstate.h"
+#include "settings/settingstable.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+namespace {
+bool trayIconShown = false;
+bool restoreMaximized = false;
+// The newest FrmGhost: the icon always belongs to it.
+QPointer<FrmGhost> currentGhost;
+} // namespace
+
+FrmGhost::FrmGhost(QWidget *mainWindow, QMenu *fileMenu)
+    : QObject(mainWindow)
+    , m_main(mainWindow)
+    , m_fileMenu(fileMenu)
+{
+    setObjectName(QStringLiteral("FrmGhost"));
+    m_icon = new QSystemTrayIcon(mainWindow->windowIcon(), this);
+    m_icon->setObjectName(QStringLiteral("TrayIcon"));
+    m_icon->setToolTip(SettingsAppName);
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            LeftClick();
+        else if (reason == QSystemTrayIcon::Context)
+            RightClick();
+    });
+    currentGhost = this;
+    if (Settings().SystrayIconOnOff == 1)
+        AddTrayIcon();
+}
+
+FrmGhost::~FrmGhost()
+{
+    if (currentGhost == this && trayIconShown)
+        RemoveTrayIcon();
+}
+
+bool FrmGhost::ignoringIcon() const
+{
+    return OptionsDialogOpen || AboutBoxOpen || LicenceViewerOpen || !m_main;
+}
+
+void FrmGhost::LeftClick()
+{
+    if (ignoringIcon())
+        return;
+    QWidget *main = m_main;
+    const bool hide = Settings().HideWhenMinimized == 1;
+    const Qt::WindowStates state = main->windowState();
+    if (state & Qt::WindowMinimized) {
+        main->setWindowState(Qt::WindowNoState);
+        main->show();
+        main->repaint();
+        if (restoreMaximized) {
+            main->setWindowState(Qt::WindowMaximized);
+            restoreMaximized = false;
+        }
+    } else {
+        if (state & Qt::WindowMaximized) {
+            restoreMaximized = true;
+            main->setWindowState(Qt::WindowNoState);
+            main->show();
+            main->repaint();
+        }
+        main->setWindowState(Qt::WindowMinimized);
+        if (hide)
+            main->hide();
+    }
+}
+
+void FrmGhost::RightClick()
+{
+    if (ignoringIcon() || !m_fileMenu)
+        return;
+    m_fileMenu->popup(QCursor::pos());
+}
+
+void AddTrayIcon()
+{
+    // Without a tray on the desktop Qt shows nothing and says nothing; it docks
+    // the icon should a tray appear later.
+    if (currentGhost)
+        currentGhost->icon()->show();
+    trayIconShown = true;
+}
+
+void RemoveTrayIcon()
+{
+    if (currentGhost)
+        currentGhost->icon()->hide();
+    trayIconShown = false;
+}
+
+bool TrayIconShown()
+{
+    return trayIconShown;
+}
+
+bool RestoreMaximized()
+{
+    return restoreMaximized;
+}

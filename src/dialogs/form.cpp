@@ -1,0 +1,70 @@
+#include "dialogs/form.h"
+
+#include "app/openwindows.h"
+#include "app/screen.h"
+#include "appearance/phaseout.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+Form::Form(QWidget *owner, Qt::WindowFlags flags)
+    : QDialog(owner, flags)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void Form::setClientSizeTwips(int width, int height)
+{
+    setFixedSize(PixelsFromTwipsX(width), PixelsFromTwipsY(height));
+}
+
+void Form::placeTwips(QWidget *control, int left, int top, int width, int height)
+{
+    control->move(PixelsFromTwipsX(left), PixelsFromTwipsY(top));
+    if (width >= 0 && height >= 0)
+        control->resize(PixelsFromTwipsX(width), PixelsFromTwipsY(height));
+}
+
+void Form::centreOn(const QWidget *other)
+{
+    const QRect area = other && other->isVisible() ? other->frameGeometry()
+                                                   : QGuiApplication::primaryScreen()->geometry();
+    move(area.center() - rect().center());
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    switch (ClassifyCloseRequest(this)) {
+    case CloseRequest::Unload:
+        Unloaded();
+        event->accept();
+        QDialog::done(QDialog::Rejected);
+        break;
+    case CloseRequest::Absorb:
+        event->ignore();
+        break;
+    case CloseRequest::Run:
+        event->ignore();
+        QueryUnload();
+        PhaseOutForm(0, this);
+        break;
+    }
+}
+
+// Esc and the dialog's own close paths take the same road as the close box.
+void Form::reject()
+{
+    close();
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    RegisterOpenWindow(this);
+}
+
+void Form::paintEvent(QPaintEvent *event)
+{
+    paintCanvas(this, event);
+}
