@@ -255,21 +255,18 @@ void FrmMain::PositionTimerTick()
 
 void FrmMain::closeEvent(QCloseEvent *event)
 {
-    switch (ClassifyCloseRequest(this)) {
-    case CloseRequest::Unload:
-        TimerPosition->stop();
-        event->accept();
-        emit unloaded();
-        break;
-    case CloseRequest::Absorb:
-        event->ignore();
-        break;
-    case CloseRequest::Run:
-        event->ignore();
+    const CloseRequest request = ClassifyCloseRequest(this);
+    if (request == CloseRequest::Run) {
         QueryUnload();
         PhaseOutForm(0, this);
-        break;
     }
+    if (request == CloseRequest::Absorb || !IsUnloading(this)) {
+        event->ignore();
+        return;
+    }
+    TimerPosition->stop();
+    event->accept();
+    emit unloaded();
 }
 
 void FrmMain::QueryUnload()

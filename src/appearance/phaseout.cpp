@@ -76,3 +76,8 @@ CloseRequest ClassifyCloseRequest(QWidget *window)
     window->setProperty(ClosingProperty, true);
     return CloseRequest::Run;
 }
+
+bool IsUnloading(const QWidget *window)
+{
+    return window->property(UnloadingProperty).toBool();
+}

@@ -29,3 +29,6 @@ enum class CloseRequest {
     Unload, // PhaseOutForm has finished: let the window go
 };
 CloseRequest ClassifyCloseRequest(QWidget *window);
+// True once PhaseOutForm has let the window go (also when it ran inside the
+// window's own close event, where Qt ignores a nested close()).
+bool IsUnloading(const QWidget *window);

@@ -35,21 +35,18 @@ void Form::centreOn(const QWidget *other)
 
 void Form::closeEvent(QCloseEvent *event)
 {
-    switch (ClassifyCloseRequest(this)) {
-    case CloseRequest::Unload:
-        Unloaded();
-        event->accept();
-        QDialog::done(QDialog::Rejected);
-        break;
-    case CloseRequest::Absorb:
-        event->ignore();
-        break;
-    case CloseRequest::Run:
-        event->ignore();
+    const CloseRequest request = ClassifyCloseRequest(this);
+    if (request == CloseRequest::Run) {
         QueryUnload();
         PhaseOutForm(0, this);
-        break;
     }
+    if (request == CloseRequest::Absorb || !IsUnloading(this)) {
+        event->ignore();
+        return;
+    }
+    Unloaded();
+    event->accept();
+    QDialog::done(QDialog::Rejected);
 }
 
 // Esc and the dialog's own close paths take the same road as the close box.
