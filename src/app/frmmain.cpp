@@ -217,9 +217,14 @@ void FrmMain::changeEvent(QEvent *event)
 void FrmMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The window manager drops its states when a window is withdrawn.
-    SetSkipTaskbar(this, true);
-    ApplyTaskListVisibility(Settings().ShowInTaskList != 0);
+    // The window manager drops its states when a window is withdrawn, and may
+    // map a restored window before it reads them: say them now and again once mapped.
+    const auto applyStates = [this] {
+        SetSkipTaskbar(this, true);
+        ApplyTaskListVisibility(Settings().ShowInTaskList != 0);
+    };
+    applyStates();
+    QTimer::singleShot(250, this, applyStates);
     if (!m_placedSize.isEmpty() && m_settleTries == 0)
         settleFrame();
 }

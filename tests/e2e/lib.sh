@@ -62,3 +62,55 @@ wait_exit() {
 }
 
 passed() { failed=0; echo "${0##*/}: all checks passed"; }
+
+client_size() { # "width height" of a client window
+    xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}'
+}
+
+# Centre of MenuImg(INDEX) in the vertical layout, relative to the client window.
+menu_picture_centre() {
+    local w h
+    read -r w h < <(client_size "$1")
+    awk -v w="$w" -v h="$h" -v i="$2" 'BEGIN {
+        cw = int(w * 15 / 4); ch = int(h * 15 / 15)
+        gx = int(cw / 10); gy = int(ch / 10); cardw = int(9 * cw / 10); cardh = int(9 * ch / 10)
+        c = 1 + i; r = 14
+        printf "%d %d\n", ((c + 1) * gx + c * cardw + cardw / 2) / 15, ((r + 1) * gy + r * cardh + cardh / 2) / 15 }'
+}
+
+click_menu_picture() { # click_menu_picture WIN INDEX
+    local x y
+    read -r x y < <(menu_picture_centre "$1" "$2")
+    xdotool mousemove --window "$1" "$x" "$y" click 1
+    sleep 0.4
+}
+
+is_viewable() { xwininfo -id "$1" | grep -q 'IsViewable' && echo yes || echo no; }
+
+# The program's icon docked in the tray: a window of the program's class inside trayer's panel.
+tray_icon() {
+    local id
+    for _ in $(seq 100); do
+        for id in $(xdotool search --classname orvane-tallyboard 2>/dev/null); do
+            [ "$(xwininfo -id "$id" | awk '/Width:/{print $2}')" -le 64 ] && is_viewable "$id" | grep -q yes \
+                && { echo "$id"; return 0; }
+        done
+        sleep 0.05
+    done
+    return 1
+}
+
+click_tray_icon() { # click_tray_icon ICON BUTTON
+    xdotool mousemove --window "$1" 8 8 click "$2"
+    sleep 0.5
+}
+
+first_run_quiet() { # settings that keep the start-up windows out of the way
+    mkdir -p "$(dirname "$settings_file")"
+    printf '[SystemSettings]\nSplashOnOff=0\nTipsOnOff=0\nShrinkWindow=0\n%s' "${1:-}" >"$settings_file"
+}
+
+menu_keys() { # types menu access keys one by one, giving each submenu time to open
+    local k
+    for k in "$@"; do xdotool key "$k"; sleep 0.3; done
+}
