@@ -19,10 +19,8 @@ public:
 
     FrmMain *mainWindow() const { return m_main; }
 
-signals:
-    void mainWindowShown(FrmMain *window);
-
 private:
+    void connectCommands(FrmMain *window);
     void mainWindowUnloaded();
 
     QPointer<FrmMain> m_main;

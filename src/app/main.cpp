@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "cards/picturesets.h"
 #include "settings/settingstable.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     }
 #endif
     QApplication app(argc, argv);
+    PreloadCardPictures();
     QApplication::setApplicationName(SettingsAppName);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral("2.02.01"));

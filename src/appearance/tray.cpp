@@ -54,7 +54,8 @@ void FrmGhost::LeftClick()
     QWidget *main = m_main;
     const bool hide = Settings().HideWhenMinimized == 1;
     const Qt::WindowStates state = main->windowState();
-    if (state & Qt::WindowMinimized) {
+    // Hidden counts as minimised: the window system may have dropped the state on withdrawal.
+    if ((state & Qt::WindowMinimized) || main->isHidden()) {
         main->setWindowState(Qt::WindowNoState);
         main->show();
         main->repaint();
@@ -69,9 +70,11 @@ void FrmGhost::LeftClick()
             main->show();
             main->repaint();
         }
-        main->setWindowState(Qt::WindowMinimized);
+        // Hidden first: asking the window manager to iconify a window that is
+        // about to be withdrawn races with the withdrawal.
         if (hide)
             main->hide();
+        main->setWindowState(Qt::WindowMinimized);
     }
 }
 
@@ -86,8 +89,9 @@ void AddTrayIcon()
 {
     // Without a tray on the desktop Qt shows nothing and says nothing; it docks
     // the icon should a tray appear later.
+    // Docking the icon talks to the tray host; the main window need not wait for it.
     if (currentGhost)
-        currentGhost->icon()->show();
+        QMetaObject::invokeMethod(currentGhost->icon(), &QSystemTrayIcon::show, Qt::QueuedConnection);
     trayIconShown = true;
 }
 

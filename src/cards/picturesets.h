@@ -7,6 +7,11 @@
 // faces (marked cards), set 1 the white faces (normal cards).
 QPixmap CardPicture(int set, const QString &code);
 
+// Starts decoding the white faces on another thread, so that they are ready
+// when the main window first lays out its cards. Call it once QApplication exists:
+// image plugins may not be looked up while it is being built.
+void PreloadCardPictures();
+
 // A built-in picture by resource path without extension (":/menu/151"), taking
 // the double-resolution file on high-density screens.
 QPixmap BuiltInPicture(const QString &basePath);

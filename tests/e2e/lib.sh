@@ -21,6 +21,16 @@ settings_file="$XDG_CONFIG_HOME/Orvane/Orvane Tallyboard v2.02.01.ini"
 caption="Orvane Tallyboard v2.02.01"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# eventually DESCRIPTION EXPECTED COMMAND...: polls the command's output for up to 5 s.
+eventually() {
+    local what=$1 expected=$2 actual; shift 2
+    for _ in $(seq 100); do
+        actual=$("$@" 2>/dev/null || true)
+        [ "$actual" = "$expected" ] && { echo "ok - $what"; return 0; }
+        sleep 0.05
+    done
+    fail "$what: got '$actual', expected '$expected'"
+}
 check() { # check DESCRIPTION ACTUAL EXPECTED
     [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"
     echo "ok - $1"
@@ -36,6 +46,7 @@ wait_window() {
     local title=$1 id
     for _ in $(seq 200); do
         for id in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
+            sleep 0.3 # let the window manager's frame settle
             echo "$id"; return 0
         done
         sleep 0.05

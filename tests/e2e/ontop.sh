@@ -11,24 +11,21 @@ win=$(wait_window "$caption")
 check "not on top at first" "$(above "$win")" 0
 click_menu_picture "$win" 0
 menu_keys v a
-sleep 0.4
-check "on top after the command" "$(above "$win")" 1
+eventually "on top after the command" 1 above "$win"
 check "same window, not re-created" "$(xdotool search --onlyvisible --name "^$caption\$")" "$win"
 click_menu_picture "$win" 0
 menu_keys v a
-sleep 0.4
-check "off again after the second command" "$(above "$win")" 0
+eventually "off again after the second command" 0 above "$win"
 click_menu_picture "$win" 0
 menu_keys v a
-sleep 0.4
+eventually "on top for the restart" 1 above "$win"
 wmctrl -i -c "$win"
 wait_exit
 check "saved on-top flag" "$(ini_value FormSettings FrmMainOnTop)" 1
 
 start_program
 win=$(wait_window "$caption")
-sleep 0.3
-check "on top again after a restart" "$(above "$win")" 1
+eventually "on top again after a restart" 1 above "$win"
 click_menu_picture "$win" 0
 menu_keys f e
 wait_exit

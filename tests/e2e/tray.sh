@@ -11,9 +11,9 @@ sleep 0.5 # let the window manager finish mapping the main window
 check "icon tooltip owner" "$(xdotool getwindowname "$icon")" "$caption"
 
 click_tray_icon "$icon" 1
-check "left click hides the main window" "$(is_viewable "$win")" no
+eventually "left click hides the main window" no is_viewable "$win"
 click_tray_icon "$icon" 1
-check "second left click brings it back" "$(is_viewable "$win")" yes
+eventually "second left click brings it back" yes is_viewable "$win"
 
 xdotool windowmove "$win" 300 50
 sleep 0.3

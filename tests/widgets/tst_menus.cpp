@@ -45,6 +45,8 @@ private slots:
     {
         StartFromFirstRun();
         Settings().ShrinkWindow = 0;
+        Settings().SplashOnOff = 0;
+        Settings().TipsOnOff = 0;
         SetWavePlayer(&m_player);
         m_player.plays.clear();
         Application::instance().StartApplication();

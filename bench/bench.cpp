@@ -1,0 +1,99 @@
+// Medians of the hot paths on the real main window:
+//   orvane-bench            (runs with QT_QPA_PLATFORM=offscreen unless another platform is set)
+#include "app/application.h"
+#include "app/frmmain.h"
+#include "appearance/background.h"
+#include "cards/cardimage.h"
+#include "cards/deck.h"
+#include "settings/programpaths.h"
+#include "settings/settingsstore.h"
+#include "settings/settingstable.h"
+#include "sound/soundeffects.h"
+#include "sound/waveplayer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class SilentPlayer : public WavePlayer {
+public:
+    bool deviceAvailable() override { return false; }
+    void play(const QString &, bool) override {}
+};
+
+template <typename F> double MedianMs(int runs, F f)
+{
+    std::vector<double> times;
+    times.reserve(runs);
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        timer.start();
+        f();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void Report(const char *what, double ms, double goal)
+{
+    std::printf("%-46s median %7.3f ms   (goal < %g ms)\n", what, ms, goal);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    SilentPlayer silent;
+    SetWavePlayer(&silent);
+    LoadSettings();
+    Settings().SplashOnOff = 0;
+    Settings().TipsOnOff = 0;
+
+    Application::instance().StartApplication();
+    FrmMain *window = Application::instance().mainWindow();
+    window->resize(133, 375);
+    QApplication::processEvents();
+
+    for (int layout = 0; layout < 4; ++layout) {
+        Settings().CardLayout = layout;
+        const QByteArray label = "ApplyLayout, layout " + QByteArray::number(layout);
+        Report(label.constData(), MedianMs(200, [&] { window->ApplyLayout(); }), 2);
+    }
+
+    Settings().CardLayout = 2;
+    window->resize(1920, 400);
+    QApplication::processEvents();
+    Settings().FrmMainBackStyle = 1;
+    Report("PaintBackground 1920x400, gradient", MedianMs(100, [&] { window->PaintBackground(); }), 8);
+    Settings().FrmMainBackStyle = 2;
+    for (int scale : {50, 400}) {
+        Settings().BackImageScale = scale;
+        const QByteArray label = "PaintBackground 1920x400, tiles at " + QByteArray::number(scale);
+        Report(label.constData(), MedianMs(100, [&] { window->PaintBackground(); }), 8);
+    }
+
+    // A release over a card to its new picture painted.
+    CardImage *card = window->deck().card(CardGroup::Hearts, 11);
+    const QPointF inside(card->width() / 2.0, card->height() / 2.0);
+    Report("card release to picture painted", MedianMs(200, [&] {
+               QMouseEvent release(QEvent::MouseButtonRelease, inside, card->mapToGlobal(inside), Qt::LeftButton,
+                                   Qt::NoButton, Qt::NoModifier);
+               QApplication::sendEvent(card, &release);
+               card->repaint();
+           }),
+           16);
+    return 0;
+}

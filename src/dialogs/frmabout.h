@@ -1,0 +1,55 @@
+#pragma once
+
+#include "dialogs/form.h"
+
+#include <array>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class SysInfoEnvironment;
+
+// The about box: the program's name and description, and a way to the
+// system's own system-information program.
+class FrmAbout : public Form {
+    Q_OBJECT
+
+public:
+    explicit FrmAbout(QWidget *owner = nullptr);
+
+    // Starts the system-information program, or says that there is none.
+    void StartSysInfo();
+
+    // The heart, club, spade and diamond.
+    std::array<QLabel *, 4> Image1{};
+    QLabel *lblVersion = nullptr;
+    QLabel *lblDescription = nullptr;
+    // The etched rule: a white line under a grey one.
+    std::array<QFrame *, 2> Line1{};
+    QLabel *lblDisclaimer = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdSysInfo = nullptr;
+
+protected:
+    void Unloaded() override;
+    // Esc is the "OK" button.
+    void reject() override;
+
+private:
+    void Load();
+    void cmdOKClick();
+    void cmdSysInfoClick();
+};
+
+// The program's description and its title as the about box shows them.
+extern const QString ProgramDescription;
+extern const QString ProgramTitle;
+
+// Shows the about box modally, owned by the given window.
+void ShowAbout(QWidget *owner);
+
+// Tests stand in for the system (null restores it) and for the message box.
+void SetSysInfoEnvironmentForTesting(SysInfoEnvironment *environment);
+void SetAboutMessageBoxForTesting(
+    std::function<void(QWidget *parent, const QString &text, const QString &caption)> messageBox);

@@ -1,0 +1,751 @@
+#include "recordingplayer.h"
+#include "testsupport.h"
+
+#include "app/programstate.h"
+#include "app/screen.h"
+#include "appearance/phaseout.h"
+#include "dialogs/frmabout.h"
+#include "dialogs/frmeula.h"
+#include "dialogs/frmsplash.h"
+#include "dialogs/frmtip.h"
+#include "dialogs/sysinfo.h"
+#include "sound/soundeffects.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Sees whether a window is drawn with a shrinking mask before it goes, and
+// what its controls look like meanwhile.
+class ShrinkWatcher : public QObject {
+public:
+    explicit ShrinkWatcher(QWidget *window, QWidget *control = nullptr)
+        : m_window(window), m_control(control)
+    {
+        window->installEventFilter(this);
+    }
+    bool shrunk = false;
+    bool controlEnabledWhileShrinking = true;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if ((event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint) && m_window
+            && !m_window->mask().isEmpty()) {
+            shrunk = true;
+            if (m_control)
+                controlEnabledWhileShrinking = m_control->isEnabled();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_control;
+};
+
+class FakeSystem : public SysInfoEnvironment {
+public:
+    bool startWorks = true;
+    QStringList started;
+    RegistryReader *registry() override { return nullptr; }
+    bool fileExists(const QString &) override { return false; }
+    QString findExecutable(const QString &name) override { return QStringLiteral("/usr/bin/") + name; }
+    bool startDetached(const QString &program, const QStringList &) override
+    {
+        if (startWorks)
+            started.append(program);
+        return startWorks;
+    }
+};
+
+struct Message {
+    QPointer<QWidget> parent;
+    QString text;
+    QString caption;
+    bool viewerOpenMeanwhile = false;
+};
+
+// The close box, as the window system delivers it.
+void PressCloseBox(QWidget *window)
+{
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window->windowHandle(), &event);
+}
+
+// The offscreen platform cannot shape or raise windows and says so at every
+// step of a shrink; that is not what these tests look at.
+QtMessageHandler PreviousHandler = nullptr;
+void QuietPlatformHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    PreviousHandler(type, context, message);
+}
+
+void DeleteClosedWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QRgb PixelAt(QWidget *window, QPoint at)
+{
+    return window->grab().toImage().pixel(at * window->devicePixelRatioF());
+}
+
+QPoint TwipsPoint(int x, int y)
+{
+    return QPoint(PixelsFromTwipsX(x), PixelsFromTwipsY(y));
+}
+
+QRect TwipsRect(int left, int top, int width, int height)
+{
+    return QRect(TwipsPoint(left, top), QSize(PixelsFromTwipsX(width), PixelsFromTwipsY(height)));
+}
+
+} // namespace
+
+class TestAuxWindows : public QObject {
+    Q_OBJECT
+
+    RecordingPlayer m_player;
+    QList<Message> m_messages;
+    FakeSystem m_system;
+    std::unique_ptr<QTemporaryDir> m_dataDir;
+
+    QStringList sounds() const
+    {
+        QStringList names;
+        for (const RecordingPlayer::Play &play : m_player.plays)
+            names.append(QFileInfo(play.path).fileName());
+        return names;
+    }
+
+    // A program folder of our own, with the data files the test gives.
+    QString useDataFolder(const QString &relativePath = {}, const QByteArray &bytes = {})
+    {
+        m_dataDir = std::make_unique<QTemporaryDir>();
+        SetProgramDirectoryForTesting(m_dataDir->path());
+        if (relativePath.isEmpty())
+            return {};
+        const QString path = m_dataDir->filePath(relativePath);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return path;
+    }
+
+    Form *open(const QString &kind)
+    {
+        Form *window = nullptr;
+        if (kind == QLatin1String("splash"))
+            return ShowSplash(false);
+        if (kind == QLatin1String("tip"))
+            window = new FrmTip;
+        else if (kind == QLatin1String("about"))
+            window = new FrmAbout;
+        else
+            window = new FrmEULA;
+        window->show();
+        return window;
+    }
+
+    static QStringList lines(const QString &path)
+    {
+        TipList tips;
+        tips.load(path);
+        return tips.lines();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PreviousHandler = qInstallMessageHandler(QuietPlatformHandler);
+        SetWavePlayer(&m_player);
+        SetSysInfoEnvironmentForTesting(&m_system);
+        const auto record = [this](QWidget *parent, const QString &text, const QString &caption) {
+            m_messages.append({parent, text, caption, LicenceViewerOpen});
+        };
+        SetAboutMessageBoxForTesting(record);
+        SetEulaMessageBoxForTesting(record);
+    }
+
+    void init()
+    {
+        StartFromFirstRun();
+        Settings().SoundOnOff = 1;
+        Settings().ShrinkWindow = 0;
+        m_player.plays.clear();
+        m_messages.clear();
+        m_system = FakeSystem();
+    }
+
+    void cleanup()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (qobject_cast<Form *>(window))
+                UnloadWindow(window);
+        DeleteClosedWindows();
+        QVERIFY(!FrmSplash::SplashLoaded && !FrmTip::TipLoaded && !AboutBoxOpen && !LicenceViewerOpen);
+    }
+
+    // Loading
+
+    void everyWindowIsBuiltFromItsDesign_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("controls");
+        QTest::newRow("splash") << "splash" << "FrmSplash" << ""
+                                << QStringList{"Image1(0)", "Image1(3)", "lblCompanyProduct", "lblPlatform",
+                                               "lblCopyright", "lblCompany", "lblWarning", "Command1", "Check1",
+                                               "Label1", "Timer1"};
+        QTest::newRow("tip") << "tip" << "FrmTip" << "Tip of The Day"
+                             << QStringList{"Picture1", "Label1", "lblTipText", "cmdOK", "cmdNextTip",
+                                            "chkLoadTipsAtStartup", "Label2"};
+        QTest::newRow("about") << "about" << "FrmAbout" << "About Orvane Template"
+                               << QStringList{"Image1(0)", "Image1(3)", "lblVersion", "lblDescription", "Line1(0)",
+                                              "Line1(1)", "lblDisclaimer", "cmdOK", "cmdSysInfo"};
+        QTest::newRow("eula") << "eula" << "FrmEULA" << "End User License Agreement"
+                              << QStringList{"Text1", "Command1"};
+    }
+    void everyWindowIsBuiltFromItsDesign()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QFETCH(QStringList, controls);
+        Form *window = open(kind);
+        QCOMPARE(window->objectName(), name);
+        QCOMPARE(window->windowTitle(), title);
+        for (const QString &control : controls) {
+            QObject *child = window->findChild<QObject *>(control);
+            QVERIFY2(child, qPrintable(control));
+            if (auto *widget = qobject_cast<QWidget *>(child); widget && widget->focusPolicy() != Qt::NoFocus)
+                QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(control));
+        }
+    }
+
+    void splashShowsTheProgramOnAGreenGradient()
+    {
+        FrmSplash *splash = ShowSplash(false);
+        QVERIFY(splash->isVisible());
+        QVERIFY(FrmSplash::SplashLoaded);
+        QCOMPARE(sounds(), QStringList{"splash.wav"}); // and no check-box sound
+        QVERIFY(splash->Check1->isChecked());
+        QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(splash->windowType(), Qt::SplashScreen);
+        QCOMPARE(splash->size(), QSize(PixelsFromTwipsX(7650), PixelsFromTwipsY(4830)));
+        QCOMPARE(splash->geometry().center(), splash->screen()->geometry().center());
+        QVERIFY(splash->Timer1->isActive());
+        QCOMPARE(splash->Timer1->interval(), 6500);
+
+        QCOMPARE(splash->lblCompanyProduct->text(), QStringLiteral("Orvane Tallyboard v2.02.01"));
+        QCOMPARE(splash->lblPlatform->text(), QStringLiteral("Win NT 9x 2k Me XP"));
+        QCOMPARE(splash->lblCompany->text(), QStringLiteral("Orvane Software"));
+        QCOMPARE(splash->lblWarning->text(),
+                 QStringLiteral("Disclaimer: Please read the End User License Agreement for details."));
+        QCOMPARE(splash->Label1->text(), QStringLiteral("Show Spalsh Screen at Startup"));
+        QCOMPARE(splash->Command1->text(), QStringLiteral("&Close"));
+        QCOMPARE(splash->Check1->text(), QString());
+        QCOMPARE(splash->lblCompanyProduct->pos(), TwipsPoint(2573, 1193));
+        QCOMPARE(splash->lblCompanyProduct->font().pointSizeF(), 18.0);
+        QCOMPARE(splash->Command1->geometry(), TwipsRect(3068, 3548, 1455, 375));
+        for (QLabel *image : splash->Image1) {
+            QVERIFY(!image->pixmap().isNull());
+            QCOMPARE(image->size(), QSize(PixelsFromTwipsX(810), PixelsFromTwipsY(810)));
+        }
+
+        QCOMPARE(QColor(PixelAt(splash, QPoint(0, 2))), QColor(0, 128, 0));
+        QCOMPARE(QColor(PixelAt(splash, QPoint(splash->width() - 1, 2))), QColor(0, 255, 0));
+        QCOMPARE(splash->Check1->palette().color(QPalette::Window), QColor(0, 128, 0));
+    }
+
+    void aboutShowsTheProgramAndAnEtchedRule()
+    {
+        auto *about = static_cast<FrmAbout *>(open(QStringLiteral("about")));
+        QVERIFY(AboutBoxOpen);
+        QVERIFY(sounds().isEmpty());
+        QCOMPARE(about->lblVersion->text(), QStringLiteral("Orvane Tallyboard v2.02.01"));
+        QVERIFY(about->lblVersion->font().bold());
+        QCOMPARE(about->lblDescription->text(), QStringLiteral("Orvane Hearts, Spades, and Bridge Tallyboard"));
+        QCOMPARE(about->lblDisclaimer->text(),
+                 QStringLiteral("Disclaimer: Please read the End User License Agreement for details."));
+        QCOMPARE(about->cmdOK->text(), QStringLiteral("OK"));
+        QCOMPARE(about->cmdSysInfo->text(), QStringLiteral("&System Info..."));
+        QVERIFY(about->cmdOK->isDefault());
+        QCOMPARE(about->size(), QSize(PixelsFromTwipsX(6375), PixelsFromTwipsY(3615)));
+
+        // Grey above white, across the window below the pictures.
+        const QImage image = about->grab().toImage();
+        const int grey = PixelsFromTwipsY(2430);
+        for (const int x : {PixelsFromTwipsX(200), PixelsFromTwipsX(6200)}) {
+            QCOMPARE(QColor(image.pixel(x, grey)), QColor(0x80, 0x80, 0x80));
+            QCOMPARE(QColor(image.pixel(x, grey + 1)), QColor(Qt::white));
+            QCOMPARE(qRed(image.pixel(x, grey + 2)), 0); // the gradient again
+        }
+        QCOMPARE(QColor(image.pixel(0, 2)), QColor(0, 128, 0));
+        QCOMPARE(QColor(image.pixel(about->width() - 1, 2)), QColor(0, 255, 0));
+    }
+
+    void tipShowsOneLineOfTheTipsFile()
+    {
+        auto *tip = static_cast<FrmTip *>(open(QStringLiteral("tip")));
+        const QStringList all = lines(TipsFilePath());
+        QVERIFY(all.size() > 3);
+        QVERIFY(FrmTip::TipLoaded);
+        QVERIFY(sounds().isEmpty());
+        QCOMPARE(tip->tips().lines(), all);
+        QVERIFY(tip->tips().number() >= 1 && tip->tips().number() <= all.size());
+        QCOMPARE(tip->lblTipText->text(), all.at(tip->tips().number() - 1));
+        QCOMPARE(tip->Label1->text(), QStringLiteral("Tip of The Day"));
+        QCOMPARE(tip->Label2->text(), QStringLiteral("Show Tips at Startup"));
+        QCOMPARE(tip->cmdOK->text(), QStringLiteral("&OK"));
+        QCOMPARE(tip->cmdNextTip->text(), QStringLiteral("&Next Tip"));
+        QVERIFY(tip->cmdOK->isDefault());
+        QVERIFY(!tip->Picture1->pixmap().isNull());
+        QCOMPARE(tip->Picture1->geometry(), TwipsRect(120, 120, 3735, 2715));
+    }
+
+    void nextTipStepsThroughTheFileAndWraps()
+    {
+        useDataFolder(QStringLiteral("tips/EnglTip.txt"), "first\r\n\r\nthird\r\n");
+        auto *tip = static_cast<FrmTip *>(open(QStringLiteral("tip")));
+        QCOMPARE(tip->tips().lines(), (QStringList{"first", "", "third"}));
+        const QStringList expected{"first", "", "third"};
+        for (int step = 1; step <= 3; ++step) {
+            const int before = tip->tips().number();
+            QTest::mouseClick(tip->cmdNextTip, Qt::LeftButton);
+            const int after = before % 3 + 1;
+            QCOMPARE(tip->tips().number(), after);
+            QCOMPARE(tip->lblTipText->text(), expected.at(after - 1)); // the empty line shows as an empty tip
+        }
+        QCOMPARE(sounds(), (QStringList{"button.wav", "button.wav", "button.wav"}));
+    }
+
+    void withoutTipsTheTipAreaSaysSo_data()
+    {
+        QTest::addColumn<bool>("emptyFile");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("missing file") << false << "That the EnglTip.txt file was not found.";
+        QTest::newRow("empty file") << true << "";
+    }
+    void withoutTipsTheTipAreaSaysSo()
+    {
+        QFETCH(bool, emptyFile);
+        QFETCH(QString, shown);
+        if (emptyFile)
+            useDataFolder(QStringLiteral("tips/EnglTip.txt"), QByteArray());
+        else
+            useDataFolder();
+        auto *tip = static_cast<FrmTip *>(open(QStringLiteral("tip")));
+        QVERIFY(FrmTip::TipLoaded);
+        QCOMPARE(tip->lblTipText->text(), shown);
+        QTest::mouseClick(tip->cmdNextTip, Qt::LeftButton);
+        QCOMPARE(tip->lblTipText->text(), shown);
+        QCOMPARE(sounds(), QStringList{"button.wav"});
+    }
+
+    void garbageTipsFilesStillOpen_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray binary;
+        for (int i = 0; i < 65536; ++i)
+            binary.append(char(i * 7919 % 256));
+        QTest::newRow("binary") << binary;
+        QTest::newRow("one enormous line") << QByteArray(3 * MaxTipsFileBytes, 'x');
+        QTest::newRow("markup") << QByteArray("<b>not bold</b> & <a href='x'>no link</a>");
+    }
+    void garbageTipsFilesStillOpen()
+    {
+        QFETCH(QByteArray, bytes);
+        useDataFolder(QStringLiteral("tips/EnglTip.txt"), bytes);
+        auto *tip = static_cast<FrmTip *>(open(QStringLiteral("tip")));
+        QVERIFY(FrmTip::TipLoaded);
+        QVERIFY(tip->tips().hasCurrent());
+        QVERIFY(tip->lblTipText->text().size() <= MaxShownTipChars);
+        QCOMPARE(tip->lblTipText->textFormat(), Qt::PlainText);
+    }
+
+    void licenceTextShowsWhole()
+    {
+        auto *viewer = static_cast<FrmEULA *>(open(QStringLiteral("eula")));
+        QFile file(LicenceFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.contains("\r\n"));
+        QVERIFY(m_messages.isEmpty());
+        QVERIFY(LicenceViewerOpen);
+        QCOMPARE(viewer->Text1->toPlainText(), QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(viewer->Text1->document()->blockCount(), bytes.count("\r\n") + 1);
+        QCOMPARE(viewer->Text1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(viewer->Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(viewer->Text1->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(viewer->Command1->text(), QStringLiteral("&Close"));
+        QCOMPARE(viewer->Text1->textCursor().position(), 0); // opens at the top
+    }
+
+    void missingLicenceSaysSoFirst()
+    {
+        useDataFolder();
+        auto *viewer = static_cast<FrmEULA *>(open(QStringLiteral("eula")));
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].text, QStringLiteral("The EnglEULA.txt file has been deleted or moved."));
+        QCOMPARE(m_messages[0].caption, QStringLiteral("File Missing"));
+        QVERIFY(!m_messages[0].viewerOpenMeanwhile);
+        QCOMPARE(viewer->Text1->toPlainText(), QStringLiteral("File Missing"));
+        QVERIFY(LicenceViewerOpen);
+    }
+
+    void oddLicenceFilesStillOpen_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("start");
+        QByteArray binary;
+        for (int i = 0; i < 65536; ++i)
+            binary.append(char(i * 7919 % 256));
+        QByteArray big;
+        while (big.size() < 5 * 1024 * 1024)
+            big.append("A long licence, line after line, clause after clause.\r\n");
+        QTest::newRow("binary") << binary << QString();
+        QTest::newRow("western code page") << QByteArray("Licen\xe7" "e \x93" "text\x94") << "Licençe “text”";
+        QTest::newRow("five megabytes") << big << "A long licence";
+        QTest::newRow("larger than the viewer reads") << QByteArray(MaxLicenceFileBytes + 10, 'x') << "xxx";
+    }
+    void oddLicenceFilesStillOpen()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, start);
+        useDataFolder(QStringLiteral("EULA/EnglEULA.txt"), bytes);
+        auto *viewer = static_cast<FrmEULA *>(open(QStringLiteral("eula")));
+        QVERIFY(m_messages.isEmpty());
+        QVERIFY(LicenceViewerOpen);
+        const QString text = viewer->Text1->toPlainText();
+        QVERIFY(!text.isEmpty());
+        QVERIFY(text.size() <= MaxLicenceFileBytes + MaxLicenceFileBytes / MaxShownLineChars + 1);
+        QVERIFY2(text.startsWith(start), qPrintable(text.left(20)));
+    }
+
+    // Check boxes
+
+    void checkBoxesSoundOnlyAfterLoading_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("stored");
+        for (const char *kind : {"splash", "tip"})
+            for (int stored : {0, 1})
+                QTest::addRow("%s, stored %d", kind, stored) << QString::fromLatin1(kind) << stored;
+    }
+    void checkBoxesSoundOnlyAfterLoading()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, stored);
+        const bool splash = kind == QLatin1String("splash");
+        int &setting = splash ? Settings().SplashOnOff : Settings().TipsOnOff;
+        setting = stored;
+        Form *window = open(kind);
+        QCheckBox *box = splash ? static_cast<FrmSplash *>(window)->Check1
+                                : static_cast<FrmTip *>(window)->chkLoadTipsAtStartup;
+        QCOMPARE(box->isChecked(), stored == 1);
+        QCOMPARE(setting, stored);
+        QVERIFY(!sounds().contains(QStringLiteral("check.wav")));
+
+        m_player.plays.clear();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(setting, 1 - stored);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(setting, stored);
+        QCOMPARE(sounds(), (QStringList{"check.wav", "check.wav"}));
+    }
+
+    // Closing
+
+    void splashClosesEveryWay_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::newRow("timer") << "timer" << QStringList{};
+        QTest::newRow("Close button") << "button" << QStringList{"button.wav"};
+        QTest::newRow("Space on the Close button") << "space" << QStringList{"button.wav"};
+        QTest::newRow("click on the background") << "background" << QStringList{};
+        QTest::newRow("key typed") << "key" << QStringList{};
+        QTest::newRow("Esc") << "escape" << QStringList{};
+        QTest::newRow("close box") << "closebox" << QStringList{};
+    }
+    void splashClosesEveryWay()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, sounds);
+        Settings().ShrinkWindow = 1;
+        QPointer<FrmSplash> splash = ShowSplash(false);
+        m_player.plays.clear();
+        ShrinkWatcher watcher(splash, splash->Command1);
+        if (how == QLatin1String("timer")) {
+            splash->Timer1->start(0); // rather than waiting the 6.5 seconds
+            QVERIFY(QTest::qWaitFor([] { return !FrmSplash::SplashLoaded; }));
+        } else if (how == QLatin1String("button")) {
+            QTest::mouseClick(splash->Command1, Qt::LeftButton);
+        } else if (how == QLatin1String("space")) {
+            QTest::keyClick(splash->Command1, Qt::Key_Space);
+        } else if (how == QLatin1String("background")) {
+            QTest::mouseClick(splash, Qt::LeftButton, {}, QPoint(4, 4));
+        } else if (how == QLatin1String("key")) {
+            QTest::keyClick(splash->Command1, Qt::Key_X); // not the button's: it reaches the window
+        } else if (how == QLatin1String("escape")) {
+            QTest::keyClick(splash->Command1, Qt::Key_Escape);
+        } else {
+            PressCloseBox(splash);
+        }
+        QVERIFY(watcher.shrunk);
+        QCOMPARE(watcher.controlEnabledWhileShrinking, how != QLatin1String("timer"));
+        QVERIFY(!FrmSplash::SplashLoaded);
+        QCOMPARE(this->sounds(), sounds);
+        DeleteClosedWindows();
+        QVERIFY(!splash);
+    }
+
+    void splashIgnoresClicksOnItsLabelsAndPictures()
+    {
+        FrmSplash *splash = ShowSplash(false);
+        for (QWidget *control : {static_cast<QWidget *>(splash->lblWarning), static_cast<QWidget *>(splash->Image1[2]),
+                                 static_cast<QWidget *>(splash->Label1)})
+            QTest::mouseClick(control, Qt::LeftButton);
+        QVERIFY(FrmSplash::SplashLoaded);
+        QVERIFY(splash->isVisible());
+    }
+
+    void splashFromTheMenuStaysOpen()
+    {
+        FrmSplash *atStart = ShowSplash(false);
+        QVERIFY(atStart->Timer1->isActive());
+        FrmSplash *fromMenu = ShowSplash(true);
+        QCOMPARE(fromMenu, atStart); // shown again, not loaded twice
+        QVERIFY(!fromMenu->Timer1->isActive());
+        QCOMPARE(sounds(), QStringList{"splash.wav"});
+
+        QTest::mouseClick(fromMenu->Command1, Qt::LeftButton);
+        DeleteClosedWindows();
+        FrmSplash *again = ShowSplash(true);
+        QVERIFY(FrmSplash::SplashLoaded);
+        QVERIFY(!again->Timer1->isActive());
+        QVERIFY(again->Command1->isEnabled());
+    }
+
+    void tipClosesEveryWay_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::newRow("OK") << "ok" << QStringList{"button.wav"};
+        QTest::newRow("Esc") << "escape" << QStringList{"button.wav"};
+        QTest::newRow("Enter") << "enter" << QStringList{"button.wav"};
+        QTest::newRow("close box") << "closebox" << QStringList{};
+    }
+    void tipClosesEveryWay()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, sounds);
+        Settings().ShrinkWindow = 1;
+        QPointer<FrmTip> tip = static_cast<FrmTip *>(open(QStringLiteral("tip")));
+        ShrinkWatcher watcher(tip);
+        if (how == QLatin1String("ok"))
+            QTest::mouseClick(tip->cmdOK, Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(tip->cmdNextTip, Qt::Key_Escape);
+        else if (how == QLatin1String("enter"))
+            QTest::keyClick(tip->chkLoadTipsAtStartup, Qt::Key_Return);
+        else
+            PressCloseBox(tip);
+        QVERIFY(watcher.shrunk);
+        QVERIFY(!FrmTip::TipLoaded);
+        QCOMPARE(this->sounds(), sounds);
+        DeleteClosedWindows();
+        QVERIFY(!tip);
+    }
+
+    void tipOpensOnceAndComesForward()
+    {
+        auto owner = std::make_unique<QWidget>();
+        ShowTip(owner.get());
+        ShowTip(owner.get());
+        const QList<FrmTip *> tips = owner->findChildren<FrmTip *>();
+        QCOMPARE(tips.size(), 1);
+        QVERIFY(tips[0]->isVisible());
+        QVERIFY(!tips[0]->isModal());
+        QVERIFY(FrmTip::TipLoaded);
+
+        // Opened again after closing: read afresh, and a full cycle again.
+        tips[0]->close();
+        DeleteClosedWindows();
+        ShowTip(owner.get());
+        FrmTip *reopened = owner->findChild<FrmTip *>();
+        QVERIFY(reopened);
+        QStringList seen;
+        for (qsizetype i = 0; i < reopened->tips().lines().size(); ++i) {
+            seen.append(reopened->lblTipText->text());
+            reopened->cmdNextTip->click();
+        }
+        seen.sort();
+        QStringList all = reopened->tips().lines();
+        all.sort();
+        QCOMPARE(seen, all);
+        reopened->close(); // before its owner goes
+    }
+
+    void aboutClosesEveryWay_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::newRow("OK") << "ok" << QStringList{"button.wav"};
+        QTest::newRow("Esc") << "escape" << QStringList{"button.wav"};
+        QTest::newRow("close box") << "closebox" << QStringList{};
+    }
+    void aboutClosesEveryWay()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, sounds);
+        Settings().ShrinkWindow = 1;
+        QPointer<FrmAbout> about = static_cast<FrmAbout *>(open(QStringLiteral("about")));
+        ShrinkWatcher watcher(about);
+        QVERIFY(AboutBoxOpen);
+        if (how == QLatin1String("ok"))
+            QTest::mouseClick(about->cmdOK, Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(about->cmdSysInfo, Qt::Key_Escape);
+        else
+            PressCloseBox(about);
+        QVERIFY(watcher.shrunk);
+        QVERIFY(!AboutBoxOpen);
+        QCOMPARE(this->sounds(), sounds);
+        QVERIFY(m_system.started.isEmpty());
+        DeleteClosedWindows();
+        QVERIFY(!about);
+    }
+
+    void aboutIsModalOverItsOwner()
+    {
+        auto owner = std::make_unique<QWidget>();
+        owner->show();
+        bool wasOpen = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            wasOpen = AboutBoxOpen && qobject_cast<FrmAbout *>(modal) && modal->parentWidget() == owner.get();
+            if (modal)
+                modal->close();
+        });
+        ShowAbout(owner.get());
+        QVERIFY(wasOpen);
+        QVERIFY(!AboutBoxOpen);
+    }
+
+    void systemInformationStartsOrIsUnavailable_data()
+    {
+        QTest::addColumn<bool>("startWorks");
+        QTest::newRow("started") << true;
+        QTest::newRow("cannot be started") << false;
+    }
+    void systemInformationStartsOrIsUnavailable()
+    {
+        QFETCH(bool, startWorks);
+        m_system.startWorks = startWorks;
+        auto *about = static_cast<FrmAbout *>(open(QStringLiteral("about")));
+        QTest::mouseClick(about->cmdSysInfo, Qt::LeftButton);
+        QCOMPARE(sounds(), QStringList{"button.wav"});
+        QCOMPARE(m_system.started.size(), startWorks ? 1 : 0);
+        QCOMPARE(m_messages.size(), startWorks ? 0 : 1);
+        if (!startWorks) {
+            QCOMPARE(m_messages[0].text, QStringLiteral("System Information Is Unavailable At This Time"));
+            QCOMPARE(m_messages[0].caption, QStringLiteral("Orvane Tallyboard"));
+            QCOMPARE(m_messages[0].parent, about);
+        }
+        QVERIFY(about->isVisible());
+        QVERIFY(AboutBoxOpen);
+    }
+
+    void licenceViewerShrinksOnlyForItsButton_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("shrinks");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::newRow("Close button") << "button" << true << QStringList{"button.wav"};
+        QTest::newRow("close box") << "closebox" << false << QStringList{};
+        QTest::newRow("Esc") << "escape" << false << QStringList{};
+    }
+    void licenceViewerShrinksOnlyForItsButton()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, shrinks);
+        QFETCH(QStringList, sounds);
+        Settings().ShrinkWindow = 1;
+        QPointer<FrmEULA> viewer = static_cast<FrmEULA *>(open(QStringLiteral("eula")));
+        ShrinkWatcher watcher(viewer);
+        if (how == QLatin1String("button"))
+            QTest::mouseClick(viewer->Command1, Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(viewer->Text1, Qt::Key_Escape);
+        else
+            PressCloseBox(viewer);
+        QCOMPARE(watcher.shrunk, shrinks);
+        QVERIFY(!viewer->isVisible());
+        QVERIFY(!LicenceViewerOpen);
+        QCOMPARE(this->sounds(), sounds);
+        DeleteClosedWindows();
+        QVERIFY(!viewer);
+    }
+
+    void licenceViewerIsModalOverItsOwner()
+    {
+        auto owner = std::make_unique<QWidget>();
+        owner->show();
+        bool wasOpen = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            wasOpen = LicenceViewerOpen && qobject_cast<FrmEULA *>(modal) && modal->parentWidget() == owner.get();
+            if (modal)
+                PressCloseBox(modal);
+        });
+        ShowEula(owner.get());
+        QVERIFY(wasOpen);
+        QVERIFY(!LicenceViewerOpen);
+    }
+
+    // Always on top
+
+    void everyWindowFollowsAlwaysOnTop_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("onTop");
+        for (const char *kind : {"splash", "tip", "about", "eula"})
+            for (int onTop : {0, 1})
+                QTest::addRow("%s, on top %d", kind, onTop) << QString::fromLatin1(kind) << onTop;
+    }
+    void everyWindowFollowsAlwaysOnTop()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, onTop);
+        Settings().FrmMainOntop = onTop;
+        Form *window = open(kind);
+        QCOMPARE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop == 1);
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(PreviousHandler);
+        SetSysInfoEnvironmentForTesting(nullptr);
+        SetAboutMessageBoxForTesting(nullptr);
+        SetEulaMessageBoxForTesting(nullptr);
+    }
+};
+
+QTEST_MAIN(TestAuxWindows)
+#include "tst_auxwindows.moc"
