@@ -4,14 +4,16 @@
 set -euo pipefail
 
 packages=(
-    # build
-    cmake ninja-build g++ pkg-config
+    # build and package
+    cmake ninja-build g++ pkg-config dpkg-dev
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6 libxcb1-dev libgl-dev
     # run
     qt6-qpa-plugins fonts-dejavu-core
     # the headless desktop of the end-to-end tests
     xvfb openbox trayer xdotool wmctrl x11-utils x11-xserver-utils imagemagick
     pulseaudio pulseaudio-utils sox
+    # the desktop entry's and the metadata's validators
+    desktop-file-utils appstream
 )
 
 missing=()

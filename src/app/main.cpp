@@ -28,7 +28,12 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(SettingsAppName);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral("2.02.01"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orvane-tallyboard.svg")));
+    QApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
+    // The same pictures the icon theme gets at install; PNGs spare loading the SVG plugins at start.
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/" ORVANE_APP_ID ".png").arg(size));
+    QApplication::setWindowIcon(icon);
     QApplication::setQuitOnLastWindowClosed(false);
 
     LoadSettings();

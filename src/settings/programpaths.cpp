@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 QString &overrideDir()
@@ -15,7 +16,16 @@ QString ProgramDirectory()
 {
     if (!overrideDir().isEmpty())
         return overrideDir();
-    return QDir::cleanPath(QCoreApplication::applicationDirPath());
+    // Beside the executable in the build tree and in a portable folder; in the
+    // installed data folder otherwise.
+    const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath());
+    if (QFileInfo(beside + QStringLiteral("/media")).isDir())
+        return beside;
+    const QString installed =
+        QDir::cleanPath(beside + QStringLiteral("/" ORVANE_BIN_TO_DATA_DIR));
+    if (QFileInfo(installed + QStringLiteral("/media")).isDir())
+        return installed;
+    return beside;
 }
 
 void SetProgramDirectoryForTesting(const QString &dir)
