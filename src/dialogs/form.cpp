@@ -6,7 +6,39 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
+
+namespace {
+MessageBoxFunction &MessageBox()
+{
+    static MessageBoxFunction show;
+    return show;
+}
+} // namespace
+
+QFont DesignFont(double points, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void ShowOkMessage(QWidget *parent, const QString &text, const QString &caption)
+{
+    if (MessageBox()) {
+        MessageBox()(parent, text, caption);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void SetMessageBoxForTesting(MessageBoxFunction messageBox)
+{
+    MessageBox() = std::move(messageBox);
+}
 
 Form::Form(QWidget *owner, Qt::WindowFlags flags)
     : QDialog(owner, flags)

@@ -3,6 +3,23 @@
 #include "appearance/retainedcanvas.h"
 
 #include <QDialog>
+#include <QFont>
+
+#include <functional>
+
+// A fixed dialog frame: a title and a close box, no minimise or maximise box.
+inline constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
+                                                    | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                    | Qt::WindowCloseButtonHint;
+
+// The face the window designs were measured in; Qt picks the system's stand-in
+// where Arial is not installed.
+QFont DesignFont(double points, bool bold = false);
+
+// A message box with an OK button only. Tests put a recorder in its place.
+using MessageBoxFunction = std::function<void(QWidget *parent, const QString &text, const QString &caption)>;
+void ShowOkMessage(QWidget *parent, const QString &text, const QString &caption);
+void SetMessageBoxForTesting(MessageBoxFunction messageBox);
 
 // Base of the program's secondary windows: placed and sized in twips, drawn
 // from a retained canvas, registered as open, and closed through the shrinking

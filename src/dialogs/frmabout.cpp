@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -24,15 +23,9 @@ const QString ProgramTitle = QStringLiteral("Orvane Tallyboard");
 
 namespace {
 
-// A fixed dialog frame: a title and a close box, no minimise or maximise box.
-constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                                             | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
 const char *const SuitNames[4] = {"heart", "club", "spade", "diamond"};
 const QString SuitTitles[4] = {QStringLiteral("Heart"), QStringLiteral("Club"), QStringLiteral("Spade"),
                                QStringLiteral("Diamond")};
-
-using MessageBoxFunction = std::function<void(QWidget *, const QString &, const QString &)>;
 
 class DesktopSysInfo : public SysInfoEnvironment {
 public:
@@ -54,18 +47,6 @@ SysInfoEnvironment *&TestEnvironment()
     return environment;
 }
 
-void ShowOkMessage(QWidget *parent, const QString &text, const QString &caption)
-{
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
-    box.exec();
-}
-
-MessageBoxFunction &ShowMessage()
-{
-    static MessageBoxFunction show = ShowOkMessage;
-    return show;
-}
-
 QLabel *NewLabel(QWidget *parent, const QString &name, const char *tag)
 {
     auto *label = new QLabel(parent);
@@ -75,15 +56,6 @@ QLabel *NewLabel(QWidget *parent, const QString &name, const char *tag)
     label->setWordWrap(true);
     label->setProperty("tag", QString::fromLatin1(tag));
     return label;
-}
-
-QFont ArialFont(double points, bool bold = false)
-{
-    // Qt picks the system's stand-in where Arial is not installed.
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
 }
 
 // A line control: a strip of one colour between two points of one row, its
@@ -110,7 +82,7 @@ FrmAbout::FrmAbout(QWidget *owner)
     setProperty("tag", QStringLiteral("102"));
     setClientSizeTwips(6375, 3615);
     // The design's sizes were made for a small sans-serif face of 8.25 points.
-    setFont(ArialFont(8.25));
+    setFont(DesignFont(8.25));
 
     const int imageLeft[4] = {255, 1095, 255, 1095};
     const int imageTop[4] = {120, 120, 960, 960};
@@ -123,10 +95,10 @@ FrmAbout::FrmAbout(QWidget *owner)
         placeTwips(Image1[i], imageLeft[i], imageTop[i], 810, 810);
     }
     lblVersion = NewLabel(this, QStringLiteral("lblVersion"), "1048");
-    lblVersion->setFont(ArialFont(12, true));
+    lblVersion->setFont(DesignFont(12, true));
     placeTwips(lblVersion, 2055, 120, 4095, 345);
     lblDescription = NewLabel(this, QStringLiteral("lblDescription"), "1046");
-    lblDescription->setFont(ArialFont(9.75));
+    lblDescription->setFont(DesignFont(9.75));
     placeTwips(lblDescription, 2040, 600, 4095, 450);
     // The grey line is made last, so it lies over the white one's upper row.
     Line1[0] = NewLine(this, QStringLiteral("Line1(0)"), Qt::white, 135, 6255, 2445, 2);
@@ -179,7 +151,7 @@ void FrmAbout::StartSysInfo()
     DesktopSysInfo desktop;
     SysInfoEnvironment *environment = TestEnvironment();
     if (!LaunchSysInfo(environment ? *environment : desktop))
-        ShowMessage()(this, ResString(103), ProgramTitle);
+        ShowOkMessage(this, ResString(103), ProgramTitle);
 }
 
 void FrmAbout::reject()
@@ -204,7 +176,3 @@ void SetSysInfoEnvironmentForTesting(SysInfoEnvironment *environment)
     TestEnvironment() = environment;
 }
 
-void SetAboutMessageBoxForTesting(MessageBoxFunction messageBox)
-{
-    ShowMessage() = messageBox ? std::move(messageBox) : MessageBoxFunction(ShowOkMessage);
-}

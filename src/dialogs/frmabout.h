@@ -3,7 +3,6 @@
 #include "dialogs/form.h"
 
 #include <array>
-#include <functional>
 
 class QFrame;
 class QLabel;
@@ -49,7 +48,5 @@ extern const QString ProgramTitle;
 // Shows the about box modally, owned by the given window.
 void ShowAbout(QWidget *owner);
 
-// Tests stand in for the system (null restores it) and for the message box.
+// Tests stand in for the system; null restores it.
 void SetSysInfoEnvironmentForTesting(SysInfoEnvironment *environment);
-void SetAboutMessageBoxForTesting(
-    std::function<void(QWidget *parent, const QString &text, const QString &caption)> messageBox);

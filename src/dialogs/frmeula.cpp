@@ -12,31 +12,8 @@
 #include "sound/soundeffects.h"
 
 #include <QCloseEvent>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-namespace {
-
-// A fixed dialog frame: a title and a close box, no minimise or maximise box.
-constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                                             | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
-using MessageBoxFunction = std::function<void(QWidget *, const QString &, const QString &)>;
-
-void ShowOkMessage(QWidget *parent, const QString &text, const QString &caption)
-{
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
-    box.exec();
-}
-
-MessageBoxFunction &ShowMessage()
-{
-    static MessageBoxFunction show = ShowOkMessage;
-    return show;
-}
-
-} // namespace
 
 QString LicenceFilePath()
 {
@@ -50,9 +27,7 @@ FrmEULA::FrmEULA(QWidget *owner)
     setProperty("tag", QStringLiteral("164"));
     setClientSizeTwips(7365, 4785);
     // The design's sizes were made for a small sans-serif face of 8.25 points.
-    QFont windowFont(QStringLiteral("Arial")); // Qt picks a stand-in where it is missing
-    windowFont.setPointSizeF(8.25);
-    setFont(windowFont);
+    setFont(DesignFont(8.25));
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -91,7 +66,7 @@ void FrmEULA::Load()
         Text1->setPlainText(BreakLongLines(text, MaxShownLineChars));
     } else {
         // Shown before the viewer, so its owner is the window that opened it.
-        ShowMessage()(parentWidget(), ResString(166), ResString(167));
+        ShowOkMessage(parentWidget(), ResString(166), ResString(167));
         Text1->setPlainText(ResString(167));
     }
     LicenceViewerOpen = true;
@@ -124,7 +99,3 @@ void ShowEula(QWidget *owner)
     viewer->exec();
 }
 
-void SetEulaMessageBoxForTesting(MessageBoxFunction messageBox)
-{
-    ShowMessage() = messageBox ? std::move(messageBox) : MessageBoxFunction(ShowOkMessage);
-}

@@ -2,7 +2,6 @@
 
 #include "dialogs/form.h"
 
-#include <functional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -32,6 +31,3 @@ QString LicenceFilePath();
 // Shows the viewer modally, owned by the given window.
 void ShowEula(QWidget *owner);
 
-// Tests stand in for the message box (null restores it).
-void SetEulaMessageBoxForTesting(
-    std::function<void(QWidget *parent, const QString &text, const QString &caption)> messageBox);

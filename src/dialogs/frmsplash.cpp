@@ -43,14 +43,6 @@ QLabel *NewBoxLabel(QWidget *parent, const QString &name, const char *tag, int l
     return label;
 }
 
-QFont ArialFont(double points)
-{
-    // Qt picks the system's stand-in where Arial is not installed.
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    return font;
-}
-
 QPointer<FrmSplash> &LoadedSplash()
 {
     static QPointer<FrmSplash> splash;
@@ -66,7 +58,7 @@ FrmSplash::FrmSplash(QWidget *owner)
     setAccessibleName(SettingsAppName);
     setClientSizeTwips(7650, 4830);
     // The design's sizes were made for a small sans-serif face of 8.25 points.
-    setFont(ArialFont(8.25));
+    setFont(DesignFont(8.25));
 
     const int imageLeft[4] = {338, 1178, 338, 1178};
     const int imageTop[4] = {1208, 1208, 2048, 2048};
@@ -78,10 +70,10 @@ FrmSplash::FrmSplash(QWidget *owner)
         placeTwips(Image1[i], imageLeft[i], imageTop[i], 810, 810);
     }
     lblCompanyProduct = NewLabel(this, QStringLiteral("lblCompanyProduct"));
-    lblCompanyProduct->setFont(ArialFont(18));
+    lblCompanyProduct->setFont(DesignFont(18));
     placeTwips(lblCompanyProduct, 2573, 1193);
     lblPlatform = NewLabel(this, QStringLiteral("lblPlatform"), "106");
-    lblPlatform->setFont(ArialFont(12));
+    lblPlatform->setFont(DesignFont(12));
     placeTwips(lblPlatform, 4665, 1748);
     lblCopyright = NewBoxLabel(this, QStringLiteral("lblCopyright"), "107", 4665, 2048, 2775, 255);
     lblCompany = NewBoxLabel(this, QStringLiteral("lblCompany"), "108", 4665, 2288, 2775, 255);

@@ -17,10 +17,6 @@
 
 namespace {
 
-// A fixed dialog frame: a title and a close box, no minimise or maximise box.
-constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                                             | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
 QLabel *NewLabel(QWidget *parent, const QString &name, const char *tag, int left, int top, int width, int height)
 {
     auto *label = new QLabel(parent);
@@ -72,9 +68,7 @@ FrmTip::FrmTip(QWidget *owner)
     setProperty("tag", QStringLiteral("115"));
     setClientSizeTwips(5415, 3330);
     // The design's sizes were made for a small sans-serif face of 8.25 points.
-    QFont font(QStringLiteral("Arial")); // Qt picks a stand-in where it is missing
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(DesignFont(8.25));
 
     // A picture box: the light bulb sits at its top left corner.
     Picture1 = new QLabel(this);

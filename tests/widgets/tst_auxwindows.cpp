@@ -176,8 +176,7 @@ private slots:
         const auto record = [this](QWidget *parent, const QString &text, const QString &caption) {
             m_messages.append({parent, text, caption, LicenceViewerOpen});
         };
-        SetAboutMessageBoxForTesting(record);
-        SetEulaMessageBoxForTesting(record);
+        SetMessageBoxForTesting(record);
     }
 
     void init()
@@ -742,8 +741,7 @@ private slots:
     {
         qInstallMessageHandler(PreviousHandler);
         SetSysInfoEnvironmentForTesting(nullptr);
-        SetAboutMessageBoxForTesting(nullptr);
-        SetEulaMessageBoxForTesting(nullptr);
+        SetMessageBoxForTesting(nullptr);
     }
 };
 
