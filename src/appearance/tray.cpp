@@ -90,8 +90,11 @@ void AddTrayIcon()
     // Without a tray on the desktop Qt shows nothing and says nothing; it docks
     // the icon should a tray appear later.
     // Docking the icon talks to the tray host; the main window need not wait for it.
-    if (currentGhost)
-        QMetaObject::invokeMethod(currentGhost->icon(), &QSystemTrayIcon::show, Qt::QueuedConnection);
+    if (currentGhost) {
+        QSystemTrayIcon *icon = currentGhost->icon();
+        QMetaObject::invokeMethod(
+            icon, [icon] { icon->setVisible(trayIconShown); }, Qt::QueuedConnection);
+    }
     trayIconShown = true;
 }
 
