@@ -260,12 +260,7 @@ void FrmMain::PositionTimerTick()
 
 void FrmMain::closeEvent(QCloseEvent *event)
 {
-    const CloseRequest request = ClassifyCloseRequest(this);
-    if (request == CloseRequest::Run) {
-        QueryUnload();
-        PhaseOutForm(0, this);
-    }
-    if (request == CloseRequest::Absorb || !IsUnloading(this)) {
+    if (!HandleCloseRequest(this, [this] { QueryUnload(); })) {
         event->ignore();
         return;
     }

@@ -81,3 +81,13 @@ bool IsUnloading(const QWidget *window)
 {
     return window->property(UnloadingProperty).toBool();
 }
+
+bool HandleCloseRequest(QWidget *window, const std::function<void()> &queryUnload)
+{
+    const CloseRequest request = ClassifyCloseRequest(window);
+    if (request == CloseRequest::Run) {
+        queryUnload();
+        PhaseOutForm(0, window);
+    }
+    return request != CloseRequest::Absorb && IsUnloading(window);
+}

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QRect>
 
+#include <functional>
+
 class QWidget;
 
 // The regions a window passes through as it shrinks away: each step pulls every
@@ -32,3 +34,7 @@ CloseRequest ClassifyCloseRequest(QWidget *window);
 // True once PhaseOutForm has let the window go (also when it ran inside the
 // window's own close event, where Qt ignores a nested close()).
 bool IsUnloading(const QWidget *window);
+
+// For a window's close event: a fresh request runs the window's own close steps
+// and then PhaseOutForm. Returns true when the window may go now.
+bool HandleCloseRequest(QWidget *window, const std::function<void()> &queryUnload);

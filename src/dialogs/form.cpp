@@ -67,12 +67,7 @@ void Form::centreOn(const QWidget *other)
 
 void Form::closeEvent(QCloseEvent *event)
 {
-    const CloseRequest request = ClassifyCloseRequest(this);
-    if (request == CloseRequest::Run) {
-        QueryUnload();
-        PhaseOutForm(0, this);
-    }
-    if (request == CloseRequest::Absorb || !IsUnloading(this)) {
+    if (!HandleCloseRequest(this, [this] { QueryUnload(); })) {
         event->ignore();
         return;
     }
