@@ -96,8 +96,9 @@ void PaintTiles(QWidget *window, RetainedCanvas *canvas)
     QPixmap pattern = QPixmap::fromImage(
         texture.scaled(tileDevice, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).mirrored(false, true));
     pattern.setDevicePixelRatio(ratio);
+    const QSize grid = TileGrid(window->frameGeometry().size(), qRound(tile.width()));
     QPainter painter(&image);
-    painter.drawTiledPixmap(QRectF(QPointF(0, 0), QSizeF(image.size()) / ratio), pattern);
+    painter.drawTiledPixmap(QRectF(0, 0, grid.width() * tile.width(), grid.height() * tile.height()), pattern);
     window->update();
 }
 

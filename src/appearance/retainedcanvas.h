@@ -14,7 +14,6 @@ public:
 
     // Sets the background colour, which clears the image to it.
     void setBackColor(QWidget *window, const QColor &color);
-    QColor backColor() const { return m_backColor; }
 
     // The image, at least as large as the window; drawing goes here.
     QImage &image(QWidget *window);

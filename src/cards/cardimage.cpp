@@ -29,8 +29,8 @@ void CardImage::paintEvent(QPaintEvent *)
 
 void CardImage::mousePressEvent(QMouseEvent *event)
 {
+    // Accepted so that the release comes here too.
     event->accept();
-    emit pressed(event->button());
 }
 
 void CardImage::mouseReleaseEvent(QMouseEvent *event)

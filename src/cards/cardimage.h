@@ -19,7 +19,6 @@ public:
     void setPicture(const QPixmap &picture);
 
 signals:
-    void pressed(Qt::MouseButton button);
     void released(Qt::MouseButton button);
 
 protected:

@@ -27,11 +27,6 @@ QString SettingsStore::DefaultIniPath()
            + QStringLiteral("/Orvane/") + SettingsAppName + QStringLiteral(".ini");
 }
 
-QString SettingsStore::location() const
-{
-    return m_settings->fileName();
-}
-
 // The key as it is spelled in the store, or the key itself when nothing matches.
 QString SettingsStore::actualKey(const QString &section, const QString &key) const
 {

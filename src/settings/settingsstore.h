@@ -24,8 +24,6 @@ public:
     // Writes everything buffered since the last commit in one piece.
     bool Commit();
 
-    QString location() const;
-
     // Where SettingsStore() keeps the user's INI file on platforms without a registry.
     static QString DefaultIniPath();
 
