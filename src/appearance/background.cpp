@@ -93,12 +93,21 @@ void PaintTiles(QWidget *window, RetainedCanvas *canvas)
     // One tile, stretched and mirrored top to bottom; the grid of tiles starts at the
     // window's top-left corner and runs past its right and bottom edges.
     const QSize tileDevice = (tile * ratio).toSize().expandedTo(QSize(1, 1));
-    QPixmap pattern = QPixmap::fromImage(
-        texture.scaled(tileDevice, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).mirrored(false, true));
-    pattern.setDevicePixelRatio(ratio);
-    const QSize grid = TileGrid(window->frameGeometry().size(), qRound(tile.width()));
+    const QSize grid = TileGrid(window->frameGeometry().size(), std::max(qRound(tile.width()), 1));
     QPainter painter(&image);
-    painter.drawTiledPixmap(QRectF(0, 0, grid.width() * tile.width(), grid.height() * tile.height()), pattern);
+    if (tileDevice.width() <= image.width() && tileDevice.height() <= image.height()) {
+        QPixmap pattern = QPixmap::fromImage(
+            texture.scaled(tileDevice, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).mirrored(false, true));
+        pattern.setDevicePixelRatio(ratio);
+        painter.drawTiledPixmap(QRectF(0, 0, grid.width() * tile.width(), grid.height() * tile.height()), pattern);
+    } else {
+        // A tile larger than the window: stretch while drawing, so only what shows is computed.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QImage mirrored = texture.mirrored(false, true);
+        for (int y = 0; y < grid.height(); ++y)
+            for (int x = 0; x < grid.width(); ++x)
+                painter.drawImage(QRectF(QPointF(x * tile.width(), y * tile.height()), tile), mirrored);
+    }
     window->update();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 void RetainedCanvas::setBackColor(QWidget *window, const QColor &color)
@@ -14,7 +15,11 @@ void RetainedCanvas::setBackColor(QWidget *window, const QColor &color)
 QImage &RetainedCanvas::image(QWidget *window)
 {
     const qreal ratio = window->devicePixelRatioF();
-    const QSize needed = (window->size() * ratio).expandedTo(QSize(1, 1));
+    // Nothing beyond the desktop can be seen at once; a window larger than that
+    // must not cost its whole size in memory.
+    const QScreen *screen = window->screen();
+    const QSize desktop = screen ? screen->virtualSize() * ratio : QSize(8192, 8192);
+    const QSize needed = (window->size() * ratio).boundedTo(desktop).expandedTo(QSize(1, 1));
     if (m_image.width() < needed.width() || m_image.height() < needed.height()) {
         // Grows like the window's own drawing surface; what was drawn stays.
         QImage grown(needed.expandedTo(m_image.size()), QImage::Format_RGB32);

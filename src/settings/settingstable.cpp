@@ -26,6 +26,8 @@ int32_t ReadInt(const SettingsStore &store, const QString &section, const QStrin
     return static_cast<int32_t>(value);
 }
 
+constexpr int32_t MaxWindowTwips = 32767 * 15;
+
 int32_t InRange(int32_t value, int32_t low, int32_t high, int32_t fallback)
 {
     return value >= low && value <= high ? value : fallback;
@@ -69,8 +71,10 @@ void LoadSettings(SettingsStore &store, SettingsTable &t)
 
     t.FrmMainTop = form("FrmMainTop", 0);
     t.FrmMainLeft = form("FrmMainLeft", 0);
-    t.FrmMainHeight = form("FrmMainHeight", 6000);
-    t.FrmMainWidth = form("FrmMainWidth", 2000);
+    // No window system makes windows larger than 32767 pixels (491505 twips at
+    // 96 DPI); a hand-edited size beyond that would only exhaust memory.
+    t.FrmMainHeight = InRange(form("FrmMainHeight", 6000), 0, MaxWindowTwips, 6000);
+    t.FrmMainWidth = InRange(form("FrmMainWidth", 2000), 0, MaxWindowTwips, 2000);
     t.FrmMainCentered = form("FrmMainCentered", 0);
     t.FrmMainBackStyle = form("FrmMainBackStyle", 2);
     t.FrmMainOntop = form("FrmMainOntop", 0);

@@ -115,6 +115,8 @@ private slots:
         QTest::newRow("scale zero") << "SystemSettings" << "BackImageScale" << "0" << 100;
         QTest::newRow("scale negative") << "SystemSettings" << "BackImageScale" << "-20" << 100;
         QTest::newRow("negative kept") << "FormSettings" << "FrmMainTop" << "-300" << -300;
+        QTest::newRow("wider than any window") << "FormSettings" << "FrmMainWidth" << "600000" << 2000;
+        QTest::newRow("negative height") << "FormSettings" << "FrmMainHeight" << "-1" << 6000;
         QTest::newRow("large scale kept") << "SystemSettings" << "BackImageScale" << "1000" << 1000;
     }
 

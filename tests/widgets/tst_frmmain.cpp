@@ -164,6 +164,18 @@ private slots:
         QVERIFY(again->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     }
 
+    void absurdTileScalesPaintWithoutExhaustingMemory()
+    {
+        FrmMain *w = start();
+        QVERIFY(w);
+        Settings().FrmMainBackStyle = 2;
+        for (int scale : {1, 400, 5000000}) {
+            Settings().BackImageScale = scale;
+            w->PaintBackground();
+            QVERIFY(!w->image(w).isNull());
+        }
+    }
+
     void aSecondCloseRequestIsAbsorbed()
     {
         FrmMain *w = start();
