@@ -1,6 +1,7 @@
 #include "app/frmmain.h"
 
 #include "app/desktopstate.h"
+#include "app/helpwindow.h"
 #include "app/localise.h"
 #include "app/openwindows.h"
 #include "app/programstate.h"
@@ -10,7 +11,6 @@
 #include "appearance/phaseout.h"
 #include "appearance/topmost.h"
 #include "appearance/tray.h"
-#include "app/helpwindow.h"
 #include "cards/cardclick.h"
 #include "cards/cardimage.h"
 #include "cards/deck.h"
@@ -23,11 +23,11 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QMenu>
-#include <QUrl>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 #include <cmath>
@@ -272,7 +272,8 @@ void FrmMain::closeEvent(QCloseEvent *event)
 void FrmMain::QueryUnload()
 {
     MainWindowReady = false;
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) {
+    // Hidden by the tray icon counts as minimised: it shows again for the close.
+    if ((windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) || isHidden()) {
         setWindowState(Qt::WindowNoState);
         show();
         repaint();
