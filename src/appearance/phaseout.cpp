@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 
@@ -50,6 +51,12 @@ void PhaseOutForm(int shape, QWidget *window)
     const QRect outer = window->frameGeometry();
     const QPoint clientOrigin = window->geometry().topLeft() - outer.topLeft();
     QPointer<QWidget> alive(window);
+    // The window manager's frame takes no mask: it goes for the shrink, the
+    // client staying where it is.
+    if (QWindow *handle = window->windowHandle(); handle && clientOrigin != QPoint()) {
+        handle->setFlag(Qt::FramelessWindowHint, true);
+        handle->setFramePosition(window->geometry().topLeft());
+    }
     for (const ShrinkStep &step : ShrinkSteps(outer.width(), outer.height())) {
         // The mask is set on the client area, whose origin lies inside the frame.
         const QRect box(step.left - clientOrigin.x(), step.top - clientOrigin.y(), std::max(step.right - step.left, 0),
