@@ -2,15 +2,7 @@
 # A left click over a card to the first sample of the card sound at the sound
 # server (read live from the null sink's monitor). Median of N clicks (default 15).
 #   bench/soundlatency.sh BUILD_DIR [N]
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:?usage: $0 BUILD_DIR [N]}" && pwd)
-runs=${2:-15}
-desk=$(mktemp -d /tmp/orvane-bench.XXXXXX)
-trap '"$root/scripts/desktop.sh" stop "$desk"; rm -rf "$desk"' EXIT
-eval "$("$root/scripts/desktop.sh" start "$desk")"
-settings="$XDG_CONFIG_HOME/Orvane/Orvane Tallyboard v2.02.01.ini"
-mkdir -p "$(dirname "$settings")"
+source "$(dirname "$0")/desktop.sh"
 printf '[SystemSettings]\nSplashOnOff=0\nTipsOnOff=0\nShrinkWindow=0\n[Sounds]\nSoundEffectOnOff3=0\n' >"$settings"
 "$build/orvane-tallyboard" >/dev/null 2>&1 &
 app=$!

@@ -2,14 +2,7 @@
 # Start-up to the main window mapped on a headless desktop, against a bare Qt
 # Widgets program started the same way. Medians of N runs (default 15).
 #   bench/startup.sh BUILD_DIR [N]
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:?usage: $0 BUILD_DIR [N]}" && pwd)
-runs=${2:-15}
-desk=$(mktemp -d /tmp/orvane-bench.XXXXXX)
-trap '"$root/scripts/desktop.sh" stop "$desk"; rm -rf "$desk"' EXIT
-eval "$("$root/scripts/desktop.sh" start "$desk")"
-settings="$XDG_CONFIG_HOME/Orvane/Orvane Tallyboard v2.02.01.ini"
+source "$(dirname "$0")/desktop.sh"
 
 measure() { # measure TITLE COMMAND...: milliseconds until a window of that title is mapped
     local title=$1; shift
@@ -26,7 +19,6 @@ measure() { # measure TITLE COMMAND...: milliseconds until a window of that titl
 
 median() { sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}'; }
 
-mkdir -p "$(dirname "$settings")"
 printf '[SystemSettings]\nSplashOnOff=0\nTipsOnOff=0\n' >"$settings"
 ours=$(for _ in $(seq "$runs"); do measure "Orvane Tallyboard v2.02.01" "$build/orvane-tallyboard"; done | median)
 bare=$(for _ in $(seq "$runs"); do measure "Bare Window" "$build/bench/bare-window"; done | median)
