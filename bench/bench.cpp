@@ -1,5 +1,6 @@
 // Medians of the hot paths on the real main window:
-//   orvane-bench            (runs with QT_QPA_PLATFORM=offscreen unless another platform is set)
+//   orvane-bench                       offscreen
+//   QT_QPA_PLATFORM=xcb orvane-bench   on a desktop, so repaints reach the X server
 #include "app/application.h"
 #include "app/frmmain.h"
 #include "appearance/background.h"
