@@ -103,34 +103,33 @@ private slots:
     {
         QTest::addColumn<int>("submenu");
         QTest::addColumn<int>("item");
-        QTest::addColumn<QStringList>("expected"); // spades, hearts, diamonds, clubs, jokers
-        QTest::addColumn<int>("sounds");
-        const QString mixed13 = QStringLiteral("0120120120120");
-        const QString mixed2 = QStringLiteral("01");
-        QTest::newRow("reset all") << 0 << 0 << QStringList{"1111111111111", "1111111111111", "1111111111111", "1111111111111", "11"} << 5;
-        QTest::newRow("clear all") << 1 << 0 << QStringList{"2222222222222", "2222222222222", "2222222222222", "2222222222222", "22"} << 5;
-        QTest::newRow("mark jokers") << 2 << 5 << QStringList{mixed13, mixed13, mixed13, mixed13, "00"} << 1;
-        QTest::newRow("reset spades") << 0 << 1 << QStringList{"1111111111111", mixed13, mixed13, mixed13, mixed2} << 1;
-        QTest::newRow("clear hearts") << 1 << 2 << QStringList{mixed13, "2222222222222", mixed13, mixed13, mixed2} << 1;
-        QTest::newRow("mark diamonds") << 2 << 3 << QStringList{mixed13, mixed13, "0000000000000", mixed13, mixed2} << 1;
-        QTest::newRow("clear clubs") << 1 << 4 << QStringList{mixed13, mixed13, mixed13, "2222222222222", mixed2} << 1;
+        const char *const submenus[3] = {"reset", "clear", "mark"};
+        const char *const items[6] = {"all", "spades", "hearts", "diamonds", "clubs", "jokers"};
+        for (int s = 0; s < 3; ++s)
+            for (int i = 0; i < 6; ++i)
+                QTest::addRow("%s %s", submenus[s], items[i]) << s << i;
     }
     void groupCommands()
     {
         QFETCH(int, submenu);
         QFETCH(int, item);
-        QFETCH(QStringList, expected);
-        QFETCH(int, sounds);
         // Mixed states to begin with, so every command visibly applies its own.
         m_window->deck().forEachCard([&](CardGroup group, int i, CardImage *) {
             m_window->deck().ApplyCardState(group, i, CardState(i % 3));
         });
         m_window->menus().cardItems[submenu][item]->trigger();
-        const CardGroup groups[5] = {CardGroup::Spades, CardGroup::Hearts, CardGroup::Diamonds, CardGroup::Clubs,
-                                     CardGroup::Jokers};
-        for (int g = 0; g < 5; ++g)
-            QCOMPARE(states(groups[g]), expected[g]);
-        QCOMPARE(m_player.plays.size(), sounds);
+
+        const QChar target = StateDigit(CardMenuStates[submenu]);
+        for (int g = 0; g < 5; ++g) {
+            const CardGroup group = CardMenuGroups[g];
+            const bool commanded = item == 0 || item == g + 1;
+            QString expected;
+            for (int i = 0; i < GroupSize(group); ++i)
+                expected += commanded ? target : StateDigit(CardState(i % 3));
+            QCOMPARE(states(group), expected);
+        }
+        // One group sound per group the command walks.
+        QCOMPARE(m_player.plays.size(), item == 0 ? 5 : 1);
         QVERIFY(m_player.plays.first().path.endsWith(QStringLiteral("shuffle.wav")));
     }
 
