@@ -107,54 +107,28 @@ int ValueOf(const QCheckBox *box)
     }
 }
 
-QCheckBox *MakeCheckBox(QWidget *parent, const QString &name, int tag, int left, int top, int width, int height)
+// A control of the design: its name, its string id (0: none) and its place in twips.
+template <typename Control>
+Control *MakeControl(QWidget *parent, const QString &name, int tag, int left, int top, int width, int height)
 {
-    auto *box = new SwitchBox(parent);
-    box->setObjectName(name);
+    auto *control = new Control(parent);
+    control->setObjectName(name);
     if (tag > 0)
-        box->setProperty("tag", QString::number(tag));
-    Form::placeTwips(box, left, top, width, height);
-    return box;
+        control->setProperty("tag", QString::number(tag));
+    Form::placeTwips(control, left, top, width, height);
+    return control;
 }
+
+constexpr auto MakeCheckBox = MakeControl<SwitchBox>;
+constexpr auto MakeOption = MakeControl<QRadioButton>;
+constexpr auto MakeLabel = MakeControl<QLabel>;
+constexpr auto MakeFrame = MakeControl<QGroupBox>;
 
 QPushButton *MakeButton(QWidget *parent, const QString &name, int tag, int left, int top, int width, int height)
 {
-    auto *button = new QPushButton(parent);
-    button->setObjectName(name);
+    QPushButton *button = MakeControl<QPushButton>(parent, name, tag, left, top, width, height);
     button->setAutoDefault(false);
-    if (tag > 0)
-        button->setProperty("tag", QString::number(tag));
-    Form::placeTwips(button, left, top, width, height);
     return button;
-}
-
-QRadioButton *MakeOption(QWidget *parent, const QString &name, int tag, int left, int top, int width, int height)
-{
-    auto *option = new QRadioButton(parent);
-    option->setObjectName(name);
-    option->setProperty("tag", QString::number(tag));
-    Form::placeTwips(option, left, top, width, height);
-    return option;
-}
-
-QLabel *MakeLabel(QWidget *parent, const QString &name, int tag, int left, int top, int width, int height)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    if (tag > 0)
-        label->setProperty("tag", QString::number(tag));
-    Form::placeTwips(label, left, top, width, height);
-    return label;
-}
-
-QGroupBox *MakeFrame(QWidget *parent, const QString &name, int tag, int left, int top, int width, int height)
-{
-    auto *frame = new QGroupBox(parent);
-    frame->setObjectName(name);
-    if (tag > 0)
-        frame->setProperty("tag", QString::number(tag));
-    Form::placeTwips(frame, left, top, width, height);
-    return frame;
 }
 
 QLabel *MakeSwatch(QWidget *parent, const QString &name, int left, int top)
