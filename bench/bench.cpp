@@ -89,12 +89,14 @@ int main(int argc, char *argv[])
     // A release over a card to its new picture painted.
     CardImage *card = window->deck().card(CardGroup::Hearts, 11);
     const QPointF inside(card->width() / 2.0, card->height() / 2.0);
-    Report("card release to picture painted", MedianMs(200, [&] {
-               QMouseEvent release(QEvent::MouseButtonRelease, inside, card->mapToGlobal(inside), Qt::LeftButton,
-                                   Qt::NoButton, Qt::NoModifier);
-               QApplication::sendEvent(card, &release);
-               card->repaint();
-           }),
+    Report("card release to picture painted",
+           MedianMs(200,
+                    [&] {
+                        QMouseEvent release(QEvent::MouseButtonRelease, inside, card->mapToGlobal(inside),
+                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                        QApplication::sendEvent(card, &release);
+                        card->repaint();
+                    }),
            16);
     return 0;
 }

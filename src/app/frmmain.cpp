@@ -107,9 +107,8 @@ void FrmMain::ConnectMenus()
         if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
             QDesktopServices::openUrl(url);
     });
-    connect(m.mnuHelpContents, &QAction::triggered, this, [this] {
-        ShowHelp(ProgramDirectory() + QStringLiteral("/help/") + ResString(183), this);
-    });
+    connect(m.mnuHelpContents, &QAction::triggered, this,
+            [this] { ShowHelp(ProgramDirectory() + QStringLiteral("/help/") + ResString(183), this); });
     connect(m.MnuSplash, &QAction::triggered, this, &FrmMain::splashRequested);
     connect(m.mnuHelpAbout, &QAction::triggered, this, &FrmMain::aboutRequested);
     connect(m.MnuEula, &QAction::triggered, this, &FrmMain::eulaRequested);

@@ -2,8 +2,8 @@
 
 namespace {
 const char Ranks[] = "23456789TJQKA";
-const char *const RankNames[] = {"Two", "Three", "Four", "Five", "Six",  "Seven", "Eight",
-                                 "Nine", "Ten", "Jack", "Queen", "King", "Ace"};
+const char *const RankNames[] = {"Two",  "Three", "Four", "Five",  "Six",  "Seven", "Eight",
+                                 "Nine", "Ten",   "Jack", "Queen", "King", "Ace"};
 } // namespace
 
 int GroupSize(CardGroup group)
@@ -14,11 +14,16 @@ int GroupSize(CardGroup group)
 QString GroupName(CardGroup group)
 {
     switch (group) {
-    case CardGroup::Spades: return QStringLiteral("Spades");
-    case CardGroup::Hearts: return QStringLiteral("Hearts");
-    case CardGroup::Diamonds: return QStringLiteral("Diamonds");
-    case CardGroup::Clubs: return QStringLiteral("Clubs");
-    case CardGroup::Jokers: return QStringLiteral("Jokers");
+    case CardGroup::Spades:
+        return QStringLiteral("Spades");
+    case CardGroup::Hearts:
+        return QStringLiteral("Hearts");
+    case CardGroup::Diamonds:
+        return QStringLiteral("Diamonds");
+    case CardGroup::Clubs:
+        return QStringLiteral("Clubs");
+    case CardGroup::Jokers:
+        return QStringLiteral("Jokers");
     }
     return {};
 }

@@ -10,7 +10,7 @@
 enum class CardGroup { Spades, Hearts, Diamonds, Clubs, Jokers };
 
 inline constexpr std::array<CardGroup, 5> AllCardGroups{CardGroup::Spades, CardGroup::Hearts, CardGroup::Diamonds,
-                                                       CardGroup::Clubs, CardGroup::Jokers};
+                                                        CardGroup::Clubs, CardGroup::Jokers};
 
 int GroupSize(CardGroup group);
 QString GroupName(CardGroup group);

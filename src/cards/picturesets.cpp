@@ -22,7 +22,8 @@ void PreloadCardPictures()
         QHash<QString, QImage> faces;
         for (CardGroup group : AllCardGroups)
             for (int i = 0; i < GroupSize(group); ++i)
-                faces.insert(CardCode(group, i), QImage(QStringLiteral(":/cards/white/") + CardCode(group, i) + QStringLiteral(".png")));
+                faces.insert(CardCode(group, i),
+                             QImage(QStringLiteral(":/cards/white/") + CardCode(group, i) + QStringLiteral(".png")));
         return faces;
     });
 }

@@ -60,8 +60,8 @@ void Form::placeTwips(QWidget *control, int left, int top, int width, int height
 
 void Form::centreOn(const QWidget *other)
 {
-    const QRect area = other && other->isVisible() ? other->frameGeometry()
-                                                   : QGuiApplication::primaryScreen()->geometry();
+    const QRect area =
+        other && other->isVisible() ? other->frameGeometry() : QGuiApplication::primaryScreen()->geometry();
     move(area.center() - rect().center());
 }
 

@@ -175,4 +175,3 @@ void SetSysInfoEnvironmentForTesting(SysInfoEnvironment *environment)
 {
     TestEnvironment() = environment;
 }
-

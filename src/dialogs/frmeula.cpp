@@ -98,4 +98,3 @@ void ShowEula(QWidget *owner)
     viewer->centreOn(owner);
     viewer->exec();
 }
-

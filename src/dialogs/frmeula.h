@@ -2,7 +2,6 @@
 
 #include "dialogs/form.h"
 
-
 class QPlainTextEdit;
 class QPushButton;
 
@@ -30,4 +29,3 @@ QString LicenceFilePath();
 
 // Shows the viewer modally, owned by the given window.
 void ShowEula(QWidget *owner);
-

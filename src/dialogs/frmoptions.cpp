@@ -327,8 +327,8 @@ void FrmOptions::BuildSoundTab(QWidget *tab)
         CommandPickSound[i] =
             MakeButton(tab, QStringLiteral("CommandPickSound(%1)").arg(i), 0, 360 + 2640 * column, top, 375, 315);
         CommandPickSound[i]->setText(QStringLiteral("..."));
-        CkSoundOnOff[i] = MakeCheckBox(tab, QStringLiteral("CkSoundOnOff(%1)").arg(i), i < SoundEffectCount ? 136 + i : 0,
-                                       840 + 2640 * column, top, 2055, 255);
+        CkSoundOnOff[i] = MakeCheckBox(tab, QStringLiteral("CkSoundOnOff(%1)").arg(i),
+                                       i < SoundEffectCount ? 136 + i : 0, 840 + 2640 * column, top, 2055, 255);
         connect(CommandPickSound[i], &QPushButton::clicked, this, [this, i] { CommandPickSoundClick(i); });
         connect(CkSoundOnOff[i], &QCheckBox::stateChanged, this, [this, i] { CkSoundOnOffClick(i); });
     }

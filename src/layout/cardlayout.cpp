@@ -35,22 +35,34 @@ std::optional<QPoint> PictureCell(int cardLayout, PictureGroup group, int i)
     switch (cardLayout) {
     case 0:
         switch (group) {
-        case PictureGroup::Spades: return QPoint(0, i);
-        case PictureGroup::Diamonds: return QPoint(1, i);
-        case PictureGroup::Clubs: return QPoint(2, i);
-        case PictureGroup::Hearts: return QPoint(3, i);
-        case PictureGroup::Jokers: return QPoint(1 + i, 13);
-        case PictureGroup::MenuImg: return QPoint(1 + i, 14);
+        case PictureGroup::Spades:
+            return QPoint(0, i);
+        case PictureGroup::Diamonds:
+            return QPoint(1, i);
+        case PictureGroup::Clubs:
+            return QPoint(2, i);
+        case PictureGroup::Hearts:
+            return QPoint(3, i);
+        case PictureGroup::Jokers:
+            return QPoint(1 + i, 13);
+        case PictureGroup::MenuImg:
+            return QPoint(1 + i, 14);
         }
         break;
     case 1:
         switch (group) {
-        case PictureGroup::Spades: return QPoint(0, i);
-        case PictureGroup::Diamonds: return QPoint(0, i + 13);
-        case PictureGroup::Clubs: return QPoint(1, i + 13);
-        case PictureGroup::Hearts: return QPoint(1, i);
-        case PictureGroup::Jokers: return QPoint(i, 26);
-        case PictureGroup::MenuImg: return QPoint(i, 27);
+        case PictureGroup::Spades:
+            return QPoint(0, i);
+        case PictureGroup::Diamonds:
+            return QPoint(0, i + 13);
+        case PictureGroup::Clubs:
+            return QPoint(1, i + 13);
+        case PictureGroup::Hearts:
+            return QPoint(1, i);
+        case PictureGroup::Jokers:
+            return QPoint(i, 26);
+        case PictureGroup::MenuImg:
+            return QPoint(i, 27);
         }
         break;
     case 2:
@@ -76,14 +88,16 @@ void DockWindow(WindowGeometry &w, int cardLayout, const QRect &workArea)
     case 0:
     case 1:
         w.SetHeight(workArea.height());
-        w.SetWidth(static_cast<int>(std::floor(w.Height() / (cardLayout == 0 ? 15.0 : 28.0) * (cardLayout == 0 ? 4.0 : 3.0))));
+        w.SetWidth(
+            static_cast<int>(std::floor(w.Height() / (cardLayout == 0 ? 15.0 : 28.0) * (cardLayout == 0 ? 4.0 : 3.0))));
         w.SetTop(workArea.y());
         w.SetLeft(workArea.width() - w.Width());
         break;
     case 2:
     case 3:
         w.SetWidth(workArea.width());
-        w.SetHeight(static_cast<int>(std::floor(w.Width() / (cardLayout == 2 ? 15.0 : 28.0) * (cardLayout == 2 ? 4.0 : 2.5))));
+        w.SetHeight(
+            static_cast<int>(std::floor(w.Width() / (cardLayout == 2 ? 15.0 : 28.0) * (cardLayout == 2 ? 4.0 : 2.5))));
         w.SetTop(workArea.y());
         w.SetLeft(workArea.x());
         break;

@@ -55,8 +55,7 @@ void DeckLayout::SizeCardImages()
 void DeckLayout::PositionCardImages(int cardLayout)
 {
     forEachPicture([&](PictureGroup group, int i, CardImage *image) {
-        if (const std::optional<QPoint> cell = PictureCell(cardLayout, group, i))
-        {
+        if (const std::optional<QPoint> cell = PictureCell(cardLayout, group, i)) {
             const QRect twips = CellRect(m_metrics, *cell);
             image->move(PixelsFromTwipsX(twips.x()), PixelsFromTwipsY(twips.y()));
         }

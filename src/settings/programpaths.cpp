@@ -21,8 +21,7 @@ QString ProgramDirectory()
     const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath());
     if (QFileInfo(beside + QStringLiteral("/media")).isDir())
         return beside;
-    const QString installed =
-        QDir::cleanPath(beside + QStringLiteral("/" ORVANE_BIN_TO_DATA_DIR));
+    const QString installed = QDir::cleanPath(beside + QStringLiteral("/" ORVANE_BIN_TO_DATA_DIR));
     if (QFileInfo(installed + QStringLiteral("/media")).isDir())
         return installed;
     return beside;

@@ -7,8 +7,8 @@
 SettingsStore::SettingsStore()
 {
 #ifdef Q_OS_WIN
-    m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             QStringLiteral("Orvane"), SettingsAppName);
+    m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvane"),
+                                             SettingsAppName);
 #else
     m_settings = std::make_unique<QSettings>(DefaultIniPath(), QSettings::IniFormat);
 #endif
@@ -23,8 +23,8 @@ SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::DefaultIniPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Orvane/") + SettingsAppName + QStringLiteral(".ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Orvane/")
+           + SettingsAppName + QStringLiteral(".ini");
 }
 
 // The key as it is spelled in the store, or the key itself when nothing matches.
@@ -43,8 +43,7 @@ QString SettingsStore::actualKey(const QString &section, const QString &key) con
     return key;
 }
 
-QString SettingsStore::ReadSetting(const QString &section, const QString &key,
-                                   const QString &defaultText) const
+QString SettingsStore::ReadSetting(const QString &section, const QString &key, const QString &defaultText) const
 {
     const QVariant value = m_settings->value(section + QLatin1Char('/') + actualKey(section, key));
     if (!value.isValid())

@@ -59,15 +59,19 @@ QString SoundEnabledKey(int slot)
 
 QString DefaultSoundPath(int slot)
 {
-    const QString file = slot < SoundEffectCount ? QString::fromLatin1(EffectFiles[slot])
-                                                 : QStringLiteral("%1.wav").arg(slot);
+    const QString file =
+        slot < SoundEffectCount ? QString::fromLatin1(EffectFiles[slot]) : QStringLiteral("%1.wav").arg(slot);
     return QDir::toNativeSeparators(ProgramDirectory() + QStringLiteral("/media/") + file);
 }
 
 void LoadSettings(SettingsStore &store, SettingsTable &t)
 {
-    const auto form = [&](const char *key, int32_t def) { return ReadInt(store, FormSection, QLatin1String(key), def); };
-    const auto sys = [&](const char *key, int32_t def) { return ReadInt(store, SystemSection, QLatin1String(key), def); };
+    const auto form = [&](const char *key, int32_t def) {
+        return ReadInt(store, FormSection, QLatin1String(key), def);
+    };
+    const auto sys = [&](const char *key, int32_t def) {
+        return ReadInt(store, SystemSection, QLatin1String(key), def);
+    };
 
     t.FrmMainTop = form("FrmMainTop", 0);
     t.FrmMainLeft = form("FrmMainLeft", 0);

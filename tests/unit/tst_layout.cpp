@@ -20,10 +20,26 @@ public:
     int Top() const override { return r.y(); }
     int Width() const override { return r.width(); }
     int Height() const override { return r.height(); }
-    void SetLeft(int v) override { r.moveLeft(v); log << QStringLiteral("Left"); }
-    void SetTop(int v) override { r.moveTop(v); log << QStringLiteral("Top"); }
-    void SetWidth(int v) override { r.setWidth(std::max(v, minimum.width())); log << QStringLiteral("Width"); }
-    void SetHeight(int v) override { r.setHeight(std::max(v, minimum.height())); log << QStringLiteral("Height"); }
+    void SetLeft(int v) override
+    {
+        r.moveLeft(v);
+        log << QStringLiteral("Left");
+    }
+    void SetTop(int v) override
+    {
+        r.moveTop(v);
+        log << QStringLiteral("Top");
+    }
+    void SetWidth(int v) override
+    {
+        r.setWidth(std::max(v, minimum.width()));
+        log << QStringLiteral("Width");
+    }
+    void SetHeight(int v) override
+    {
+        r.setHeight(std::max(v, minimum.height()));
+        log << QStringLiteral("Height");
+    }
 };
 
 } // namespace
@@ -159,7 +175,8 @@ private slots:
         QTest::newRow("horizontal") << 2 << screen << QRect(0, 0, 19200, 5120);
         QTest::newRow("narrow horizontal") << 3 << screen << QRect(0, 0, 19200, 1714);
         // The vertical strip's left ignores the work area's own left offset.
-        QTest::newRow("panel on the left") << 0 << QRect(600, 300, 18600, 13650) << QRect(18600 - 3640, 300, 3640, 13650);
+        QTest::newRow("panel on the left")
+            << 0 << QRect(600, 300, 18600, 13650) << QRect(18600 - 3640, 300, 3640, 13650);
         QTest::newRow("panel on top") << 2 << QRect(0, 450, 19200, 13500) << QRect(0, 450, 19200, 5120);
     }
     void docking()

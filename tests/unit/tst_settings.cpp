@@ -87,7 +87,8 @@ private slots:
     {
         writeRaw(QStringLiteral("FormSettings"), QStringLiteral("FRMMAINONTOP"), QStringLiteral("1"));
         SettingsStore store(storePath());
-        QCOMPARE(store.ReadSetting(QStringLiteral("FormSettings"), QStringLiteral("FrmMainOntop"), 0), QStringLiteral("1"));
+        QCOMPARE(store.ReadSetting(QStringLiteral("FormSettings"), QStringLiteral("FrmMainOntop"), 0),
+                 QStringLiteral("1"));
         store.WriteSetting(QStringLiteral("FormSettings"), QStringLiteral("FrmMainOntop"), 0);
         QVERIFY(store.Commit());
         QSettings raw(storePath(), QSettings::IniFormat);
@@ -102,22 +103,54 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("expected");
-        QTest::newRow("text") << "FormSettings" << "FrmMainHeight" << "tall" << 6000;
-        QTest::newRow("empty") << "FormSettings" << "FrmMainWidth" << "" << 2000;
-        QTest::newRow("trailing garbage") << "FormSettings" << "FrmMainTop" << "12px" << 0;
-        QTest::newRow("fraction") << "SystemSettings" << "TipsOnOff" << "1.5" << 1;
-        QTest::newRow("beyond 32 bits") << "FormSettings" << "FrmMainLeft" << "4294967296" << 0;
-        QTest::newRow("hex") << "SystemSettings" << "GradientEnd" << "0xFF" << 65280;
-        QTest::newRow("layout too big") << "SystemSettings" << "CardLayout" << "4" << 0;
-        QTest::newRow("layout negative") << "SystemSettings" << "CardLayout" << "-1" << 0;
-        QTest::newRow("texture below") << "SystemSettings" << "BackImage" << "100" << 102;
-        QTest::newRow("texture above") << "SystemSettings" << "BackImage" << "151" << 102;
-        QTest::newRow("scale zero") << "SystemSettings" << "BackImageScale" << "0" << 100;
-        QTest::newRow("scale negative") << "SystemSettings" << "BackImageScale" << "-20" << 100;
-        QTest::newRow("negative kept") << "FormSettings" << "FrmMainTop" << "-300" << -300;
-        QTest::newRow("wider than any window") << "FormSettings" << "FrmMainWidth" << "600000" << 2000;
-        QTest::newRow("negative height") << "FormSettings" << "FrmMainHeight" << "-1" << 6000;
-        QTest::newRow("large scale kept") << "SystemSettings" << "BackImageScale" << "1000" << 1000;
+        QTest::newRow("text") << "FormSettings"
+                              << "FrmMainHeight"
+                              << "tall" << 6000;
+        QTest::newRow("empty") << "FormSettings"
+                               << "FrmMainWidth"
+                               << "" << 2000;
+        QTest::newRow("trailing garbage") << "FormSettings"
+                                          << "FrmMainTop"
+                                          << "12px" << 0;
+        QTest::newRow("fraction") << "SystemSettings"
+                                  << "TipsOnOff"
+                                  << "1.5" << 1;
+        QTest::newRow("beyond 32 bits") << "FormSettings"
+                                        << "FrmMainLeft"
+                                        << "4294967296" << 0;
+        QTest::newRow("hex") << "SystemSettings"
+                             << "GradientEnd"
+                             << "0xFF" << 65280;
+        QTest::newRow("layout too big") << "SystemSettings"
+                                        << "CardLayout"
+                                        << "4" << 0;
+        QTest::newRow("layout negative") << "SystemSettings"
+                                         << "CardLayout"
+                                         << "-1" << 0;
+        QTest::newRow("texture below") << "SystemSettings"
+                                       << "BackImage"
+                                       << "100" << 102;
+        QTest::newRow("texture above") << "SystemSettings"
+                                       << "BackImage"
+                                       << "151" << 102;
+        QTest::newRow("scale zero") << "SystemSettings"
+                                    << "BackImageScale"
+                                    << "0" << 100;
+        QTest::newRow("scale negative") << "SystemSettings"
+                                        << "BackImageScale"
+                                        << "-20" << 100;
+        QTest::newRow("negative kept") << "FormSettings"
+                                       << "FrmMainTop"
+                                       << "-300" << -300;
+        QTest::newRow("wider than any window") << "FormSettings"
+                                               << "FrmMainWidth"
+                                               << "600000" << 2000;
+        QTest::newRow("negative height") << "FormSettings"
+                                         << "FrmMainHeight"
+                                         << "-1" << 6000;
+        QTest::newRow("large scale kept") << "SystemSettings"
+                                          << "BackImageScale"
+                                          << "1000" << 1000;
     }
 
     void badValuesReadAsDefaults()
@@ -128,11 +161,10 @@ private slots:
         QFETCH(int, expected);
         writeRaw(section, key, stored);
         const SettingsTable t = load();
-        const QHash<QString, int> values{{"FrmMainHeight", t.FrmMainHeight}, {"FrmMainWidth", t.FrmMainWidth},
-                                         {"FrmMainTop", t.FrmMainTop},       {"FrmMainLeft", t.FrmMainLeft},
-                                         {"TipsOnOff", t.TipsOnOff},         {"GradientEnd", t.GradientEnd},
-                                         {"CardLayout", t.CardLayout},       {"BackImage", t.BackImage},
-                                         {"BackImageScale", t.BackImageScale}};
+        const QHash<QString, int> values{
+            {"FrmMainHeight", t.FrmMainHeight}, {"FrmMainWidth", t.FrmMainWidth}, {"FrmMainTop", t.FrmMainTop},
+            {"FrmMainLeft", t.FrmMainLeft},     {"TipsOnOff", t.TipsOnOff},       {"GradientEnd", t.GradientEnd},
+            {"CardLayout", t.CardLayout},       {"BackImage", t.BackImage},       {"BackImageScale", t.BackImageScale}};
         QCOMPARE(values.value(key), expected);
     }
 

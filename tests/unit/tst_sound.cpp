@@ -15,8 +15,16 @@ QByteArray Wave(quint32 sampleRate, quint16 channels, quint16 bits, int frames, 
     const quint32 blockAlign = channels * bits / 8;
     const quint32 dataSize = blockAlign * frames;
     QByteArray out("RIFF");
-    const auto le32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
-    const auto le16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
+    const auto le32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        out.append(b, 4);
+    };
+    const auto le16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        out.append(b, 2);
+    };
     le32(36 + dataSize);
     out.append("WAVEfmt ");
     le32(16);
@@ -160,7 +168,8 @@ private slots:
         const std::unique_ptr<WavePlayer> system = CreateSystemWavePlayer();
         QElapsedTimer timer;
         timer.start();
-        for (const QString &path : {m_dir.path(), m_dir.filePath("missing.wav"), file("bad.wav", "not a wave"), QString()})
+        for (const QString &path :
+             {m_dir.path(), m_dir.filePath("missing.wav"), file("bad.wav", "not a wave"), QString()})
             system->play(path, true);
         QVERIFY(timer.elapsed() < 5000);
     }

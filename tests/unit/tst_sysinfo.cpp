@@ -80,8 +80,8 @@ private slots:
         QTest::newRow("number zero") << Dword(0) << RegDword << "&h0";
         QTest::newRow("number with a zero byte inside") << Dword(0x00010005) << RegDword << "&h10005";
         QTest::newRow("largest number") << Dword(0xFFFFFFFF) << RegDword << "&hFFFFFFFF";
-        QTest::newRow("value filling the buffer") << QByteArray(RegistryValueBytes, 'x') << RegSz
-                                                  << QString(RegistryValueBytes, u'x');
+        QTest::newRow("value filling the buffer")
+            << QByteArray(RegistryValueBytes, 'x') << RegSz << QString(RegistryValueBytes, u'x');
         QTest::newRow("expandable string keeps the text") << QByteArray("%windir%\\x.exe") << 2 << "before";
         QTest::newRow("binary keeps the text") << QByteArray("\x01\x02", 2) << 3 << "before";
     }
@@ -102,9 +102,12 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("data");
-        QTest::newRow("no such key") << "Other" << "Name" << QByteArray("x");
-        QTest::newRow("no such value") << "Key" << "Other" << QByteArray("x");
-        QTest::newRow("value larger than the buffer") << "Key" << "Name" << QByteArray(RegistryValueBytes + 1, 'x');
+        QTest::newRow("no such key") << "Other"
+                                     << "Name" << QByteArray("x");
+        QTest::newRow("no such value") << "Key"
+                                       << "Other" << QByteArray("x");
+        QTest::newRow("value larger than the buffer") << "Key"
+                                                      << "Name" << QByteArray(RegistryValueBytes + 1, 'x');
     }
     void failedReadsGiveEmptyText()
     {
@@ -120,9 +123,9 @@ private slots:
 
     void theRegistryNamesTheProgram_data()
     {
-        QTest::addColumn<QByteArray>("pathValue");    // empty: absent
+        QTest::addColumn<QByteArray>("pathValue"); // empty: absent
         QTest::addColumn<int>("pathType");
-        QTest::addColumn<QByteArray>("folderValue");  // empty: absent
+        QTest::addColumn<QByteArray>("folderValue"); // empty: absent
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QStringList>("attempts");
         QTest::addColumn<bool>("started");
@@ -135,16 +138,15 @@ private slots:
         QTest::newRow("path value wins over the folder")
             << program.toLatin1() << RegSz << QByteArray("C:\\Shared\\MSInfo") << QStringList{program, inFolder}
             << QStringList{program} << true;
-        QTest::newRow("folder value, program there")
-            << QByteArray() << RegSz << QByteArray("C:\\Shared\\MSInfo") << QStringList{inFolder}
-            << QStringList{inFolder} << true;
+        QTest::newRow("folder value, program there") << QByteArray() << RegSz << QByteArray("C:\\Shared\\MSInfo")
+                                                     << QStringList{inFolder} << QStringList{inFolder} << true;
         QTest::newRow("folder value, program missing: nothing started")
             << QByteArray() << RegSz << QByteArray("C:\\Shared\\MSInfo") << QStringList{} << QStringList{} << false;
         QTest::newRow("path value of another type: empty path, nothing started")
             << program.toLatin1() << 2 << QByteArray("C:\\Shared\\MSInfo") << QStringList{program, inFolder}
             << QStringList{} << false;
-        QTest::newRow("no values") << QByteArray() << RegSz << QByteArray() << QStringList{program}
-                                   << QStringList{} << false;
+        QTest::newRow("no values") << QByteArray() << RegSz << QByteArray() << QStringList{program} << QStringList{}
+                                   << false;
     }
     void theRegistryNamesTheProgram()
     {

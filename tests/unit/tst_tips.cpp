@@ -49,11 +49,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         const QString smile = QStringLiteral("\U0001F600"); // two UTF-16 units
-        QTest::newRow("short lines stay") << "abc\r\nab\rabc\n" << "abc\r\nab\rabc\n";
-        QTest::newRow("long line in pieces") << "abcdefg" << "abc\ndef\ng";
-        QTest::newRow("each line counts alone") << "ab\nabcd\r\nabc" << "ab\nabc\nd\r\nabc";
-        QTest::newRow("never inside a character") << "ab" + smile + "cd" << "ab" + smile + "\ncd";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("short lines stay") << "abc\r\nab\rabc\n"
+                                          << "abc\r\nab\rabc\n";
+        QTest::newRow("long line in pieces") << "abcdefg"
+                                             << "abc\ndef\ng";
+        QTest::newRow("each line counts alone") << "ab\nabcd\r\nabc"
+                                                << "ab\nabc\nd\r\nabc";
+        QTest::newRow("never inside a character") << "ab" + smile + "cd"
+                                                  << "ab" + smile + "\ncd";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void overlongLinesAreBrokenForShowing()
     {
@@ -69,8 +74,7 @@ private slots:
         QTest::newRow("ascii") << QByteArray("Tip") << QStringLiteral("Tip");
         QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9") << QStringLiteral("café");
         QTest::newRow("utf-8 with byte order mark") << QByteArray("\xef\xbb\xbfTip") << QStringLiteral("Tip");
-        QTest::newRow("western code page") << QByteArray("caf\xe9 \x93quoted\x94")
-                                           << QStringLiteral("café “quoted”");
+        QTest::newRow("western code page") << QByteArray("caf\xe9 \x93quoted\x94") << QStringLiteral("café “quoted”");
         QTest::newRow("utf-8 cut inside a character") << QByteArray("caf\xc3") << QStringLiteral("cafÃ");
     }
     void bytesDecodeAsUtf8OrAsWesternText()
@@ -109,7 +113,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, found);
         QFETCH(QStringList, lines);
-        const QString path = name.isEmpty() ? m_dir.filePath(QStringLiteral("nothing-here.txt")) : writeFile(name, bytes);
+        const QString path =
+            name.isEmpty() ? m_dir.filePath(QStringLiteral("nothing-here.txt")) : writeFile(name, bytes);
         TipList tips;
         tips.setLines({"left over"});
         QCOMPARE(tips.load(path), found);

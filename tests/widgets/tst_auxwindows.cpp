@@ -29,7 +29,8 @@ namespace {
 class ShrinkWatcher : public QObject {
 public:
     explicit ShrinkWatcher(QWidget *window, QWidget *control = nullptr)
-        : m_window(window), m_control(control)
+        : m_window(window)
+        , m_control(control)
     {
         window->installEventFilter(this);
     }
@@ -206,18 +207,25 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("controls");
-        QTest::newRow("splash") << "splash" << "FrmSplash" << ""
-                                << QStringList{"Image1(0)", "Image1(3)", "lblCompanyProduct", "lblPlatform",
-                                               "lblCopyright", "lblCompany", "lblWarning", "Command1", "Check1",
-                                               "Label1", "Timer1"};
-        QTest::newRow("tip") << "tip" << "FrmTip" << "Tip of The Day"
-                             << QStringList{"Picture1", "Label1", "lblTipText", "cmdOK", "cmdNextTip",
-                                            "chkLoadTipsAtStartup", "Label2"};
-        QTest::newRow("about") << "about" << "FrmAbout" << "About Orvane Template"
-                               << QStringList{"Image1(0)", "Image1(3)", "lblVersion", "lblDescription", "Line1(0)",
-                                              "Line1(1)", "lblDisclaimer", "cmdOK", "cmdSysInfo"};
-        QTest::newRow("eula") << "eula" << "FrmEULA" << "End User License Agreement"
-                              << QStringList{"Text1", "Command1"};
+        QTest::newRow("splash") << "splash"
+                                << "FrmSplash"
+                                << "" << QStringList{"Image1(0)",   "Image1(3)",    "lblCompanyProduct",
+                                                     "lblPlatform", "lblCopyright", "lblCompany",
+                                                     "lblWarning",  "Command1",     "Check1",
+                                                     "Label1",      "Timer1"};
+        QTest::newRow("tip") << "tip"
+                             << "FrmTip"
+                             << "Tip of The Day" << QStringList{"Picture1", "Label1",     "lblTipText",
+                                                                "cmdOK",    "cmdNextTip", "chkLoadTipsAtStartup",
+                                                                "Label2"};
+        QTest::newRow("about") << "about"
+                               << "FrmAbout"
+                               << "About Orvane Template"
+                               << QStringList{"Image1(0)", "Image1(3)",     "lblVersion", "lblDescription", "Line1(0)",
+                                              "Line1(1)",  "lblDisclaimer", "cmdOK",      "cmdSysInfo"};
+        QTest::newRow("eula") << "eula"
+                              << "FrmEULA"
+                              << "End User License Agreement" << QStringList{"Text1", "Command1"};
     }
     void everyWindowIsBuiltFromItsDesign()
     {
@@ -386,7 +394,8 @@ private slots:
         QVERIFY(bytes.contains("\r\n"));
         QVERIFY(m_messages.isEmpty());
         QVERIFY(LicenceViewerOpen);
-        QCOMPARE(viewer->Text1->toPlainText(), QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(viewer->Text1->toPlainText(),
+                 QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QCOMPARE(viewer->Text1->document()->blockCount(), bytes.count("\r\n") + 1);
         QCOMPARE(viewer->Text1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QCOMPARE(viewer->Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -418,7 +427,10 @@ private slots:
         while (big.size() < 5 * 1024 * 1024)
             big.append("A long licence, line after line, clause after clause.\r\n");
         QTest::newRow("binary") << binary << QString();
-        QTest::newRow("western code page") << QByteArray("Licen\xe7" "e \x93" "text\x94") << "Licençe “text”";
+        QTest::newRow("western code page") << QByteArray("Licen\xe7"
+                                                         "e \x93"
+                                                         "text\x94")
+                                           << "Licençe “text”";
         QTest::newRow("five megabytes") << big << "A long licence";
         QTest::newRow("larger than the viewer reads") << QByteArray(MaxLicenceFileBytes + 10, 'x') << "xxx";
     }
@@ -454,8 +466,8 @@ private slots:
         int &setting = splash ? Settings().SplashOnOff : Settings().TipsOnOff;
         setting = stored;
         Form *window = open(kind);
-        QCheckBox *box = splash ? static_cast<FrmSplash *>(window)->Check1
-                                : static_cast<FrmTip *>(window)->chkLoadTipsAtStartup;
+        QCheckBox *box =
+            splash ? static_cast<FrmSplash *>(window)->Check1 : static_cast<FrmTip *>(window)->chkLoadTipsAtStartup;
         QCOMPARE(box->isChecked(), stored == 1);
         QCOMPARE(setting, stored);
         QVERIFY(!sounds().contains(QStringLiteral("check.wav")));

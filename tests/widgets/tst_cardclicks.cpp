@@ -56,9 +56,9 @@ private slots:
         for (int i = 0; i < GroupSize(group); ++i) {
             const QString code = CardCode(group, i);
             const QList<QPair<Qt::MouseButton, QString>> steps{
-                {Qt::LeftButton, "2"}, {Qt::LeftButton, "1"},   // clear, restore
-                {Qt::RightButton, "0"}, {Qt::RightButton, "1"}, // mark, restore
-                {Qt::RightButton, "0"}, {Qt::LeftButton, "2"},  // left on marked clears
+                {Qt::LeftButton, "2"},  {Qt::LeftButton, "1"},   // clear, restore
+                {Qt::RightButton, "0"}, {Qt::RightButton, "1"},  // mark, restore
+                {Qt::RightButton, "0"}, {Qt::LeftButton, "2"},   // left on marked clears
                 {Qt::RightButton, "0"}, {Qt::MiddleButton, "0"}, // right on cleared marks; middle changes nothing
             };
             for (const auto &[button, state] : steps) {

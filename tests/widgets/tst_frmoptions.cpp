@@ -111,8 +111,9 @@ class TestFrmOptions : public QObject {
     bool mainBackgroundUntouched()
     {
         const QImage image = mainBackground();
-        return image.pixelColor(0, 0) == Untouched && image.pixelColor(image.width() - 1, image.height() - 1) == Untouched
-            && image.pixelColor(image.width() / 2, image.height() / 2) == Untouched;
+        return image.pixelColor(0, 0) == Untouched
+               && image.pixelColor(image.width() - 1, image.height() - 1) == Untouched
+               && image.pixelColor(image.width() / 2, image.height() / 2) == Untouched;
     }
     // The main window shows the background that its settings call for.
     bool mainShowsItsSettings()
@@ -246,12 +247,12 @@ private slots:
         QVERIFY(open());
 
         const QList<QPair<const char *, Qt::CheckState>> boxes{
-            {"CkSpash", Qt::Unchecked},         {"CkTips", Qt::Checked},
-            {"CkHideMin", Qt::PartiallyChecked}, {"CkSystray", Qt::Checked},
-            {"CkCtlAltDel", Qt::Unchecked},     {"CkCentered", Qt::Checked},
-            {"ChkOnTop", Qt::Unchecked},        {"CkShrinkWindows", Qt::PartiallyChecked},
+            {"CkSpash", Qt::Unchecked},           {"CkTips", Qt::Checked},
+            {"CkHideMin", Qt::PartiallyChecked},  {"CkSystray", Qt::Checked},
+            {"CkCtlAltDel", Qt::Unchecked},       {"CkCentered", Qt::Checked},
+            {"ChkOnTop", Qt::Unchecked},          {"CkShrinkWindows", Qt::PartiallyChecked},
             {"CkMainSoundSwitch", Qt::Unchecked}, {"CkSoundOnOff(0)", Qt::Checked},
-            {"CkSoundOnOff(1)", Qt::Unchecked}, {"CkSoundOnOff(19)", Qt::PartiallyChecked},
+            {"CkSoundOnOff(1)", Qt::Unchecked},   {"CkSoundOnOff(19)", Qt::PartiallyChecked},
         };
         for (const auto &[name, state] : boxes)
             QVERIFY2(box(name)->checkState() == state, name);
@@ -554,7 +555,10 @@ private slots:
         QCOMPARE(played(), QStringList{"button.wav"});
     }
 
-    void colourCancelChangesNothing_data() { colourButtons_data(); }
+    void colourCancelChangesNothing_data()
+    {
+        colourButtons_data();
+    }
     void colourCancelChangesNothing()
     {
         QFETCH(int, row);

@@ -3,17 +3,17 @@
 
 #include "app/application.h"
 #include "app/frmmain.h"
+#include "app/openwindows.h"
 #include "app/programstate.h"
 #include "appearance/phaseout.h"
-#include "app/openwindows.h"
 #include "appearance/tray.h"
 #include "cards/cardimage.h"
 #include "cards/deck.h"
 #include "sound/soundeffects.h"
 
 #include <QMenu>
-#include <QSystemTrayIcon>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QtTest>
 
 namespace {
@@ -73,8 +73,7 @@ private slots:
         QVERIFY(!m.MnuAlwaysOnTop->isChecked());
         QCOMPARE(Captions(m.MnuCards), (QStringList{"&Reset", "&Clear", "&Mark"}));
         for (QMenu *submenu : m.cardSubmenus) {
-            QCOMPARE(Captions(submenu),
-                     (QStringList{"&All", "&Spades", "&Hearts", "&Diamonds", "&Clubs", "&Jokers"}));
+            QCOMPARE(Captions(submenu), (QStringList{"&All", "&Spades", "&Hearts", "&Diamonds", "&Clubs", "&Jokers"}));
             for (const QAction *item : submenu->actions()) {
                 QVERIFY(item->shortcut().isEmpty());
                 QVERIFY(!item->isCheckable());
@@ -114,9 +113,8 @@ private slots:
         QFETCH(int, submenu);
         QFETCH(int, item);
         // Mixed states to begin with, so every command visibly applies its own.
-        m_window->deck().forEachCard([&](CardGroup group, int i, CardImage *) {
-            m_window->deck().ApplyCardState(group, i, CardState(i % 3));
-        });
+        m_window->deck().forEachCard(
+            [&](CardGroup group, int i, CardImage *) { m_window->deck().ApplyCardState(group, i, CardState(i % 3)); });
         m_window->menus().cardItems[submenu][item]->trigger();
 
         const QChar target = StateDigit(CardMenuStates[submenu]);

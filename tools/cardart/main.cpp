@@ -130,7 +130,10 @@ QPainterPath pipIn(Suit s, const QRectF &r)
     return t.map(pip(s));
 }
 
-bool isRed(Suit s) { return s == Suit::Heart || s == Suit::Diamond; }
+bool isRed(Suit s)
+{
+    return s == Suit::Heart || s == Suit::Diamond;
+}
 
 // Glyphs are placed one by one with a tight gap so "10" can stay nearly as tall
 // as the single-character ranks, then stretched to fill the box.
@@ -349,8 +352,10 @@ void menuPicture(QPainter &p, const QString &first, const QString &second)
 void tipBulb(QPainter &p)
 {
     p.setPen(QPen(QColor(0xe0, 0xa8, 0x00), 1.6, Qt::SolidLine, Qt::RoundCap));
-    for (auto [a, b] : {std::pair{QPointF(16, 1), QPointF(16, 3)}, {QPointF(4.5, 6), QPointF(6.3, 7.2)},
-                        {QPointF(27.5, 6), QPointF(25.7, 7.2)}, {QPointF(2, 14), QPointF(4.2, 14)},
+    for (auto [a, b] : {std::pair{QPointF(16, 1), QPointF(16, 3)},
+                        {QPointF(4.5, 6), QPointF(6.3, 7.2)},
+                        {QPointF(27.5, 6), QPointF(25.7, 7.2)},
+                        {QPointF(2, 14), QPointF(4.2, 14)},
                         {QPointF(30, 14), QPointF(27.8, 14)}})
         p.drawLine(a, b);
 
@@ -417,11 +422,13 @@ QByteArray iconSvg()
     s << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">
   <g transform="rotate(-12 98 122)">
     <rect x="36" y="34" width="124" height="176" rx="16" fill="#ffffff" stroke="#262626" stroke-width="8"/>
-    <path d=")svg" << heart << R"svg(" fill="#d01010"/>
+    <path d=")svg"
+      << heart << R"svg(" fill="#d01010"/>
   </g>
   <g transform="rotate(10 158 134)">
     <rect x="96" y="46" width="124" height="176" rx="16" fill="#ffffff" stroke="#262626" stroke-width="8"/>
-    <path d=")svg" << spade << R"svg(" fill="#101010"/>
+    <path d=")svg"
+      << spade << R"svg(" fill="#101010"/>
     <path d="M130,156V196M146,156V196M162,156V196M178,156V196M120,190L190,162"
           stroke="#2e7d32" stroke-width="9" stroke-linecap="round" fill="none"/>
   </g>
@@ -471,17 +478,20 @@ int main(int argc, char **argv)
     }
     outDir = QString::fromLocal8Bit(argv[1]);
 
-    const struct { QChar letter; Suit suit; } suits[] = {
-        {'S', Suit::Spade}, {'H', Suit::Heart}, {'D', Suit::Diamond}, {'C', Suit::Club}};
-    const struct { const char *dir; QColor bg; } sets[] = {
-        {"white", Qt::white}, {"grey", QColor(0xc8, 0xc8, 0xc8)}};
+    const struct {
+        QChar letter;
+        Suit suit;
+    } suits[] = {{'S', Suit::Spade}, {'H', Suit::Heart}, {'D', Suit::Diamond}, {'C', Suit::Club}};
+    const struct {
+        const char *dir;
+        QColor bg;
+    } sets[] = {{"white", Qt::white}, {"grey", QColor(0xc8, 0xc8, 0xc8)}};
 
     for (const auto &set : sets) {
         const QString dir = QString("cards/%1/").arg(set.dir);
         for (QChar rank : QStringLiteral("23456789TJQKA"))
             for (const auto &s : suits)
-                writePng(dir + rank + s.letter + ".png", 100,
-                         [&](QPainter &p) { card(p, set.bg, rank, s.suit); });
+                writePng(dir + rank + s.letter + ".png", 100, [&](QPainter &p) { card(p, set.bg, rank, s.suit); });
         writePng(dir + "BJ.png", 100, [&](QPainter &p) { bigJoker(p, set.bg); });
         writePng(dir + "SJ.png", 100, [&](QPainter &p) { smallJoker(p, set.bg); });
     }
@@ -489,8 +499,10 @@ int main(int argc, char **argv)
     writePng("menu/151.png", 100, [](QPainter &p) { menuPicture(p, "Card", "Menu"); });
     writePng("menu/152.png", 100, [](QPainter &p) { menuPicture(p, "Main", "Menu"); });
 
-    const struct { const char *name; Suit suit; } symbols[] = {
-        {"heart", Suit::Heart}, {"club", Suit::Club}, {"spade", Suit::Spade}, {"diamond", Suit::Diamond}};
+    const struct {
+        const char *name;
+        Suit suit;
+    } symbols[] = {{"heart", Suit::Heart}, {"club", Suit::Club}, {"spade", Suit::Spade}, {"diamond", Suit::Diamond}};
     for (const auto &sym : symbols)
         writePng(QString("suits/%1.png").arg(sym.name), 32, [&](QPainter &p) {
             const QRectF box = sym.suit == Suit::Diamond ? QRectF(5, 2, 22, 28) : QRectF(3, 3, 26, 26);

@@ -25,25 +25,49 @@ constexpr double kTau = 6.283185307179586;
 struct C3 {
     double r = 0, g = 0, b = 0;
 };
-C3 operator+(C3 a, C3 b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-C3 operator-(C3 a, C3 b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
-C3 operator*(C3 a, double s) { return {a.r * s, a.g * s, a.b * s}; }
-C3 operator*(C3 a, C3 b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
+C3 operator+(C3 a, C3 b)
+{
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+C3 operator-(C3 a, C3 b)
+{
+    return {a.r - b.r, a.g - b.g, a.b - b.b};
+}
+C3 operator*(C3 a, double s)
+{
+    return {a.r * s, a.g * s, a.b * s};
+}
+C3 operator*(C3 a, C3 b)
+{
+    return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
 
 C3 hex(uint32_t h)
 {
     return {((h >> 16) & 255) / 255.0, ((h >> 8) & 255) / 255.0, (h & 255) / 255.0};
 }
 
-double clamp01(double x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
-C3 mix(C3 a, C3 b, double t) { return a + (b - a) * t; }
+double clamp01(double x)
+{
+    return x < 0 ? 0 : (x > 1 ? 1 : x);
+}
+double lerp(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
+C3 mix(C3 a, C3 b, double t)
+{
+    return a + (b - a) * t;
+}
 double smooth(double e0, double e1, double x)
 {
     const double t = clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
 }
-double fract(double x) { return x - std::floor(x); }
+double fract(double x)
+{
+    return x - std::floor(x);
+}
 int wrapi(int a, int n)
 {
     const int r = a % n;
@@ -68,7 +92,10 @@ uint32_t hash3(uint32_t x, uint32_t y, uint32_t s)
     h ^= h >> 16;
     return h;
 }
-double hashf(int x, int y, uint32_t s) { return hash3(uint32_t(x), uint32_t(y), s) / 4294967296.0; }
+double hashf(int x, int y, uint32_t s)
+{
+    return hash3(uint32_t(x), uint32_t(y), s) / 4294967296.0;
+}
 
 struct Grad {
     double x, y;
@@ -138,9 +165,9 @@ double turb(double u, double v, int px, int py, int octaves, uint32_t seed, doub
 }
 
 struct Cell {
-    double f1;   // distance to nearest feature point, tile units
-    double edge; // distance to the nearest cell border, tile units
-    int cx, cy;  // wrapped cell index of the nearest point
+    double f1;     // distance to nearest feature point, tile units
+    double edge;   // distance to the nearest cell border, tile units
+    int cx, cy;    // wrapped cell index of the nearest point
     double dx, dy; // offset from the nearest point, tile units
 };
 
@@ -407,9 +434,15 @@ Texture parquet(uint32_t seed, C3 light, C3 dark, C3 gap, Floor kind, int n, int
     return [=](double u, double v) {
         Plank p;
         switch (kind) {
-        case Floor::Basket: p = basket(u, v, n, k); break;
-        case Floor::Herringbone: p = herringbone(u, v, n, k); break;
-        case Floor::Staggered: p = staggered(u, v, n, k, seed); break;
+        case Floor::Basket:
+            p = basket(u, v, n, k);
+            break;
+        case Floor::Herringbone:
+            p = herringbone(u, v, n, k);
+            break;
+        case Floor::Staggered:
+            p = staggered(u, v, n, k, seed);
+            break;
         }
         const double ox = hashf(p.id, 1, seed), oy = hashf(p.id, 2, seed);
         const double shift = hashf(p.id, 3, seed) - 0.5;
