@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     PreloadCardPictures();
     QApplication::setApplicationName(SettingsAppName);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
-    QApplication::setApplicationVersion(QStringLiteral("2.02.01"));
+    QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION_TEXT));
     QApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     // The same pictures the icon theme gets at install; PNGs spare loading the SVG plugins at start.
     QIcon icon;

@@ -9,7 +9,8 @@ class SettingsStore;
 inline constexpr int SoundSlotCount = 20;
 inline constexpr int SoundEffectCount = 6;
 
-inline const QString SettingsAppName = QStringLiteral("Orvane Tallyboard v2.02.01");
+// The version is part of the store's name, as it always was.
+inline const QString SettingsAppName = QStringLiteral("Orvane Tallyboard v" ORVANE_VERSION_TEXT);
 
 // The program-wide settings record. Fields carry the names of their stored keys.
 struct SettingsTable {
