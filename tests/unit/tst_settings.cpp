@@ -7,10 +7,157 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// A table in which every value differs from its first-run default and from
+// its neighbours, so that a value dropped, or saved or read under another key,
+// shows.
+SettingsTable DistinctTable()
+{
+    SettingsTable t;
+    t.FrmMainTop = -45;
+    t.FrmMainLeft = 32768;
+    t.FrmMainHeight = 7005;
+    t.FrmMainWidth = 2310;
+    t.FrmMainCentered = 1;
+    t.FrmMainBackStyle = 0;
+    t.FrmMainOntop = 3;
+    t.SolidBackColor = 1193046;
+    t.GradientStart = 255;
+    t.GradientEnd = 16711680;
+    t.BackImage = 137;
+    t.BackImageScale = 250;
+    t.SystrayIconOnOff = 0;
+    t.HideWhenMinimized = 2;
+    t.SplashOnOff = 4;
+    t.TipsOnOff = 5;
+    t.ShowInTaskList = 6;
+    t.ShrinkWindow = 7;
+    t.CardLayout = 2;
+    t.SoundOnOff = 0;
+    for (int slot = 0; slot < SoundSlotCount; ++slot) {
+        t.SoundPath[slot] = QStringLiteral("/home/me/sounds/slot%1.wav").arg(slot);
+        t.SoundEnabled[slot] = slot % 2 == 0 ? 0 : (slot < 6 ? 2 : 1);
+    }
+    t.SoundPath[1] = QStringLiteral("/home/me/sounds, mine/click.wav");
+    return t;
+}
+
+// The store that table makes, as a user finds it in the file.
+const char DistinctIni[] = R"([FormSettings]
+FrmMainTop=-45
+FrmMainLeft=32768
+FrmMainHeight=7005
+FrmMainWidth=2310
+FrmMainBackStyle=0
+FrmMainCentered=1
+FrmMainOnTop=3
+
+[SystemSettings]
+SolidBackColor=1193046
+GradientStart=255
+GradientEnd=16711680
+BackImage=137
+BackImageScale=250
+SystrayIconOnOff=0
+HideWhenMinimized=2
+SplashOnOff=4
+TipsOnOff=5
+ShowInTaskList=6
+ShrinkWindow=7
+CardLayout=2
+
+[Sounds]
+SoundOnOff=0
+SoundEffect0=/home/me/sounds/slot0.wav
+SoundEffectOnOff0=0
+SoundEffect1="/home/me/sounds, mine/click.wav"
+SoundEffectOnOff1=2
+SoundEffect2=/home/me/sounds/slot2.wav
+SoundEffectOnOff2=0
+SoundEffect3=/home/me/sounds/slot3.wav
+SoundEffectOnOff3=2
+SoundEffect4=/home/me/sounds/slot4.wav
+SoundEffectOnOff4=0
+SoundEffect5=/home/me/sounds/slot5.wav
+SoundEffectOnOff5=2
+Sounds6=/home/me/sounds/slot6.wav
+SoundsONOff6=0
+Sounds7=/home/me/sounds/slot7.wav
+SoundsONOff7=1
+Sounds8=/home/me/sounds/slot8.wav
+SoundsONOff8=0
+Sounds9=/home/me/sounds/slot9.wav
+SoundsONOff9=1
+Sounds10=/home/me/sounds/slot10.wav
+SoundsONOff10=0
+Sounds11=/home/me/sounds/slot11.wav
+SoundsONOff11=1
+Sounds12=/home/me/sounds/slot12.wav
+SoundsONOff12=0
+Sounds13=/home/me/sounds/slot13.wav
+SoundsONOff13=1
+Sounds14=/home/me/sounds/slot14.wav
+SoundsONOff14=0
+Sounds15=/home/me/sounds/slot15.wav
+SoundsONOff15=1
+Sounds16=/home/me/sounds/slot16.wav
+SoundsONOff16=0
+Sounds17=/home/me/sounds/slot17.wav
+SoundsONOff17=1
+Sounds18=/home/me/sounds/slot18.wav
+SoundsONOff18=0
+Sounds19=/home/me/sounds/slot19.wav
+SoundsONOff19=1
+)";
+
+// What "Reset All Options" leaves in an empty store, the program living in /opt/orvane.
+const char ResetIni[] = R"([FormSettings]
+FrmMainTop=0
+FrmMainLeft=0
+FrmMainHeight=6000
+FrmMainWidth=2000
+FrmMainBackStyle=2
+FrmMainOntop=0
+FrmMainCentered=0
+
+[SystemSettings]
+SolidBackColor=32768
+GradientStart=32768
+GradientEnd=65280
+BackImage=102
+BackImageScale=100
+SystrayIconOnOff=1
+HideWhenMinimized=1
+SplashOnOff=1
+TipsOnOff=1
+ShowInTaskList=1
+ShrinkWindow=0
+CardLayout=1
+
+[Sounds]
+SoundOnOff=1
+SoundEffectOnOff0=1
+SoundEffectOnOff1=1
+SoundEffectOnOff2=1
+SoundEffectOnOff3=1
+SoundEffectOnOff4=1
+SoundEffectOnOff5=1
+SoundEffect0=/opt/orvane/media/splash.wav
+SoundEffect1=/opt/orvane/media/button.wav
+SoundEffect2=/opt/orvane/media/check.wav
+SoundEffect3=/opt/orvane/media/close.wav
+SoundEffect4=/opt/orvane/media/card.wav
+SoundEffect5=/opt/orvane/media/shuffle.wav
+)";
+
+} // namespace
+
 class TestSettings : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_goldenDir; // apart, so the store's folder holds the store alone
     QString storePath() const { return m_dir.filePath(QStringLiteral("store.ini")); }
 
     void writeRaw(const QString &group, const QString &key, const QString &value)
@@ -24,6 +171,41 @@ class TestSettings : public QObject {
         SettingsTable table;
         LoadSettings(store, table);
         return table;
+    }
+
+    // Every entry of an INI file as "Section/Key" -> text, keys spelled as stored.
+    static QMap<QString, QString> Entries(const QString &path)
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        QMap<QString, QString> entries;
+        for (const QString &key : ini.allKeys()) {
+            const QVariant value = ini.value(key);
+            entries.insert(key, value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
+                                                                         : value.toString());
+        }
+        return entries;
+    }
+    // The entries that differ, for a failure message a person can read.
+    static QString Difference(const QMap<QString, QString> &actual, const QMap<QString, QString> &expected)
+    {
+        QStringList lines;
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            if (actual.value(it.key(), QStringLiteral("(absent)")) != it.value())
+                lines << QStringLiteral("%1: %2, expected %3")
+                             .arg(it.key(), actual.value(it.key(), QStringLiteral("(absent)")), it.value());
+        for (auto it = actual.begin(); it != actual.end(); ++it)
+            if (!expected.contains(it.key()))
+                lines << QStringLiteral("%1: %2, expected nothing").arg(it.key(), it.value());
+        return lines.join(QLatin1Char('\n'));
+    }
+    QString writeText(const QString &name, const char *text)
+    {
+        const QString path = m_goldenDir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        file.write(text);
+        return path;
     }
 
 private slots:
@@ -63,24 +245,22 @@ private slots:
         QVERIFY(!QFile::exists(storePath())); // reading writes nothing
     }
 
+    // Every key, both ways: the table saves to the expected file, and the
+    // expected file loads as the table.
     void saveAndLoadRoundTrip()
     {
-        SettingsTable t = load();
-        t.FrmMainTop = -45;
-        t.FrmMainLeft = 32768;
-        t.FrmMainOntop = 1;
-        t.CardLayout = 3;
-        t.SoundEnabled[4] = 0;
-        t.SoundPath[1] = QStringLiteral("/home/me/sounds, mine/click.wav");
-        t.SoundPath[15] = QStringLiteral("/x/15.wav");
+        const SettingsTable t = DistinctTable();
         SettingsStore store(storePath());
         QVERIFY(SaveSettings(store, t));
-        QCOMPARE(load(), t);
+        const QString golden = writeText(QStringLiteral("golden.ini"), DistinctIni);
+        const QMap<QString, QString> saved = Entries(storePath());
+        QVERIFY2(saved == Entries(golden), qPrintable(Difference(saved, Entries(golden))));
 
-        // The on-top flag is saved under another spelling and found again.
-        QSettings raw(storePath(), QSettings::IniFormat);
-        QCOMPARE(raw.value(QStringLiteral("FormSettings/FrmMainOnTop")).toString(), QStringLiteral("1"));
-        QCOMPARE(raw.value(QStringLiteral("FormSettings/FrmMainTop")).toString(), QStringLiteral("-45"));
+        SettingsStore goldenStore(golden);
+        SettingsTable loaded;
+        LoadSettings(goldenStore, loaded);
+        QCOMPARE(loaded, t);
+        QCOMPARE(load(), t);
     }
 
     void keysMatchWithoutCase()
@@ -185,29 +365,27 @@ private slots:
 
     void resetWritesResetValuesAndKeepsExtraSlots()
     {
-        SettingsTable t = load();
-        t.ShrinkWindow = 1;
-        t.CardLayout = 2;
-        t.FrmMainOntop = 1;
-        t.SoundEnabled[7] = 1;
-        t.SoundPath[7] = QStringLiteral("/mine/7.wav");
-        t.SoundEnabled[3] = 0;
-        SettingsStore store(storePath());
-        QVERIFY(SaveSettings(store, t));
-        QVERIFY(ResetSettings(store));
+        SettingsStore empty(storePath());
+        QVERIFY(ResetSettings(empty));
+        const QMap<QString, QString> reset = Entries(writeText(QStringLiteral("reset.ini"), ResetIni));
+        QVERIFY2(Entries(storePath()) == reset, qPrintable(Difference(Entries(storePath()), reset)));
 
+        // Over a saved store: the reset values, one on-top entry in the reset's
+        // spelling, and slots 6..19 as they were.
+        QFile::remove(storePath());
+        SettingsStore store(storePath());
+        QVERIFY(SaveSettings(store, DistinctTable()));
+        QVERIFY(ResetSettings(store));
+        QMap<QString, QString> expected = reset;
+        const QMap<QString, QString> saved = Entries(writeText(QStringLiteral("golden.ini"), DistinctIni));
+        for (auto it = saved.begin(); it != saved.end(); ++it)
+            if (it.key().startsWith(QLatin1String("Sounds/Sounds")))
+                expected.insert(it.key(), it.value());
+        QVERIFY2(Entries(storePath()) == expected, qPrintable(Difference(Entries(storePath()), expected)));
         const SettingsTable after = load();
         QCOMPARE(after.ShrinkWindow, 0);
         QCOMPARE(after.CardLayout, 1);
-        QCOMPARE(after.FrmMainOntop, 0);
-        QCOMPARE(after.SoundEnabled[3], 1);
-        QCOMPARE(after.SoundEnabled[7], 1);
-        QCOMPARE(after.SoundPath[7], QStringLiteral("/mine/7.wav"));
-
-        // One on-top entry, whichever spelling wrote it last.
-        QSettings raw(storePath(), QSettings::IniFormat);
-        raw.beginGroup(QStringLiteral("FormSettings"));
-        QCOMPARE(raw.childKeys().filter(QStringLiteral("ontop"), Qt::CaseInsensitive).size(), 1);
+        QCOMPARE(after.SoundPath[7], QStringLiteral("/home/me/sounds/slot7.wav"));
     }
 
     void saveReplacesTheFileWhole()
