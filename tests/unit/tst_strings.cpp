@@ -7,7 +7,97 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QUrl>
 #include <QtTest>
+
+namespace {
+
+// The whole table as the program's windows show it. 107 (the copyright line)
+// and 184 (the web address) are ours to word and are checked apart; the help
+// file is a web page here.
+const QList<QPair<int, const char *>> Table{
+    {102, "About Orvane Template"},
+    {103, "System Information Is Unavailable At This Time"},
+    {104, "Disclaimer: Please read the End User License Agreement for details."},
+    {106, "Win NT 9x 2k Me XP"},
+    {108, "Orvane Software"},
+    {109, "Show Spalsh Screen at Startup"},
+    {110, "&Close"},
+    {112, "EnglTip.txt"},
+    {113, "That the "},
+    {114, " file was not found."},
+    {115, "Tip of The Day"},
+    {116, "&OK"},
+    {117, "&Next Tip"},
+    {118, "Show Tips at Startup"},
+    {119, "Show Splash Screen at Startup"},
+    {120, "Show Tips at Startup"},
+    {121, "Hide When Minimized"},
+    {122, "SysTray Icon"},
+    {123, "Show in Task List"},
+    {124, "Keep Main Window Centered"},
+    {125, "Reset All Options"},
+    {126, "Solid Background"},
+    {127, "Gradient Background"},
+    {128, "Picture Background"},
+    {129, "Set Color"},
+    {130, "Solid Background Color"},
+    {131, "Start Color (Left)"},
+    {132, "End Color (Right)"},
+    {133, "Select Image"},
+    {134, "Scale"},
+    {135, "Enable Sounds"},
+    {136, "Splash Screen"},
+    {137, "Buttons"},
+    {138, "Check Boxes"},
+    {139, "Exit Program"},
+    {140, "Select Card"},
+    {141, "Set/Clear Suit"},
+    {161, "Behavior"},
+    {162, "Appearance"},
+    {163, "Sound"},
+    {164, "End User License Agreement"},
+    {165, "EnglEULA.txt"},
+    {166, "The EnglEULA.txt file has been deleted or moved."},
+    {167, "File Missing"},
+    {168, "Menu"},
+    {169, "&File"},
+    {170, "&Exit"},
+    {171, "&View"},
+    {172, "&Always On Top"},
+    {173, "&Options"},
+    {174, "Orvane on The &Web"},
+    {175, "&Splash Screen"},
+    {176, "&Help"},
+    {177, "&Contents"},
+    {178, "&About"},
+    {179, "&EULA"},
+    {180, "&Tips"},
+    {183, "EnglHELP.html"},
+    {185, "Always On Top"},
+    {186, "Shrinking Window Close"},
+    {199, "Layout"},
+    {200, "Vertical"},
+    {201, "Narrow Vertical"},
+    {202, "Horizontal"},
+    {203, "Narrow Horizontal"},
+    {204, "Options"},
+    {205, "&Reset"},
+    {206, "&Clear"},
+    {207, "&Mark"},
+    {208, "&All"},
+    {209, "&Spades"},
+    {210, "&Hearts"},
+    {211, "&Diamonds"},
+    {212, "&Clubs"},
+    {213, "Menu and Options"},
+    {214, "Card Menu"},
+    {215, "&Jokers"},
+    {216, "151"},
+    {217, "152"},
+};
+
+} // namespace
 
 class TestStrings : public QObject {
     Q_OBJECT
@@ -15,6 +105,21 @@ class TestStrings : public QObject {
 private slots:
     void tableTextsStandAsWritten()
     {
+        for (const auto &[id, text] : Table)
+            QCOMPARE(ResString(id), QString::fromUtf8(text));
+        // Every other id fails, but for the two that are ours to word.
+        for (int id = 0; id < 2000; ++id) {
+            const bool listed =
+                std::any_of(Table.begin(), Table.end(), [id](const auto &row) { return row.first == id; });
+            QCOMPARE(LookupString(id).has_value(), listed || id == 107 || id == 184);
+        }
+        QVERIFY(ResString(107).startsWith(QStringLiteral("Copyright")));
+        QCOMPARE(QUrl(ResString(184)).scheme(), QStringLiteral("https"));
+        const QString data = qEnvironmentVariable("ORVANE_SOURCE_DIR") + QStringLiteral("/data/");
+        for (const QString &file : {QStringLiteral("tips/") + ResString(112), QStringLiteral("EULA/") + ResString(165),
+                                    QStringLiteral("help/") + ResString(183)})
+            QVERIFY2(QFileInfo(data + file).isFile(), qPrintable(file));
+
         QCOMPARE(ResString(109), QStringLiteral("Show Spalsh Screen at Startup"));
         QCOMPARE(ResString(113), QStringLiteral("That the "));
         QCOMPARE(ResString(114), QStringLiteral(" file was not found."));
