@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Stands in for the sound output: records each play instead of sounding it.
 class RecordingPlayer : public WavePlayer {
 public:
@@ -20,7 +22,14 @@ public:
         ++deviceChecks;
         return device;
     }
-    void play(const QString &path, bool wait) override { plays.append({path, wait}); }
+    void play(const QString &path, bool wait) override
+    {
+        plays.append({path, wait});
+        if (onPlay)
+            onPlay(plays.last());
+    }
 
     int deviceChecks = 0;
+    // Called as each sound starts, to look at the program at that moment.
+    std::function<void(const Play &)> onPlay;
 };

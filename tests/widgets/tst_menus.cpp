@@ -9,6 +9,9 @@
 #include "appearance/tray.h"
 #include "cards/cardimage.h"
 #include "cards/deck.h"
+#include "dialogs/frmabout.h"
+#include "dialogs/frmeula.h"
+#include "dialogs/frmoptions.h"
 #include "sound/soundeffects.h"
 
 #include <QMenu>
@@ -23,6 +26,14 @@ QStringList Captions(const QMenu *menu)
     for (const QAction *action : menu->actions())
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return captions;
+}
+
+QAction *Entry(const QMenu *menu, const QString &caption)
+{
+    for (QAction *action : menu->actions())
+        if (action->text() == caption)
+            return action;
+    return nullptr;
 }
 } // namespace
 
@@ -98,37 +109,47 @@ private slots:
         m.MnuMenu->close();
     }
 
+    // Each item of the card menu, found by its captions as the player finds it.
     void groupCommands_data()
     {
-        QTest::addColumn<int>("submenu");
-        QTest::addColumn<int>("item");
-        const char *const submenus[3] = {"reset", "clear", "mark"};
-        const char *const items[6] = {"all", "spades", "hearts", "diamonds", "clubs", "jokers"};
-        for (int s = 0; s < 3; ++s)
-            for (int i = 0; i < 6; ++i)
-                QTest::addRow("%s %s", submenus[s], items[i]) << s << i;
+        QTest::addColumn<QString>("submenu");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QChar>("target");
+        QTest::addColumn<QString>("groups"); // the groups it changes, by first letter
+        const QList<QPair<QString, QChar>> submenus{{"&Reset", '1'}, {"&Clear", '2'}, {"&Mark", '0'}};
+        const QList<QPair<QString, QString>> items{{"&All", "SHDCJ"},  {"&Spades", "S"}, {"&Hearts", "H"},
+                                                   {"&Diamonds", "D"}, {"&Clubs", "C"},  {"&Jokers", "J"}};
+        for (const auto &[submenu, target] : submenus)
+            for (const auto &[item, groups] : items)
+                QTest::addRow("%s %s", qPrintable(submenu), qPrintable(item)) << submenu << item << target << groups;
     }
     void groupCommands()
     {
-        QFETCH(int, submenu);
-        QFETCH(int, item);
+        QFETCH(QString, submenu);
+        QFETCH(QString, item);
+        QFETCH(QChar, target);
+        QFETCH(QString, groups);
         // Mixed states to begin with, so every command visibly applies its own.
         m_window->deck().forEachCard(
             [&](CardGroup group, int i, CardImage *) { m_window->deck().ApplyCardState(group, i, CardState(i % 3)); });
-        m_window->menus().cardItems[submenu][item]->trigger();
+        QAction *parent = Entry(m_window->menus().MnuCards, submenu);
+        QVERIFY(parent && parent->menu());
+        QAction *command = Entry(parent->menu(), item);
+        QVERIFY(command);
+        command->trigger();
 
-        const QChar target = StateDigit(CardMenuStates[submenu]);
-        for (int g = 0; g < 5; ++g) {
-            const CardGroup group = CardMenuGroups[g];
-            const bool commanded = item == 0 || item == g + 1;
+        for (CardGroup group :
+             {CardGroup::Spades, CardGroup::Hearts, CardGroup::Diamonds, CardGroup::Clubs, CardGroup::Jokers}) {
+            const bool commanded = groups.contains(GroupName(group).at(0));
             QString expected;
             for (int i = 0; i < GroupSize(group); ++i)
-                expected += commanded ? target : StateDigit(CardState(i % 3));
+                expected += commanded ? target : QChar(u'0' + i % 3);
             QCOMPARE(states(group), expected);
         }
         // One group sound per group the command walks.
-        QCOMPARE(m_player.plays.size(), item == 0 ? 5 : 1);
-        QVERIFY(m_player.plays.first().path.endsWith(QStringLiteral("shuffle.wav")));
+        QCOMPARE(m_player.plays.size(), groups.size());
+        for (const RecordingPlayer::Play &play : m_player.plays)
+            QVERIFY(play.path.endsWith(QStringLiteral("shuffle.wav")));
     }
 
     void aGroupAlreadyInItsStateStillSounds()
@@ -190,35 +211,111 @@ private slots:
         QCOMPARE(m_window->windowState(), Qt::WindowMaximized);
     }
 
+    // While the Options dialog, the about box or the licence viewer is open the
+    // icon's clicks do nothing; once it has closed they work again.
+    void trayIsIgnoredWhileADialogIsOpen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("options") << "options";
+        QTest::newRow("about") << "about";
+        QTest::newRow("licence") << "licence";
+    }
     void trayIsIgnoredWhileADialogIsOpen()
     {
-        OptionsDialogOpen = true;
-        m_window->ghost()->LeftClick();
-        m_window->ghost()->RightClick();
+        QFETCH(QString, kind);
+        QPointer<QWidget> dialog;
+        if (kind == QLatin1String("options")) {
+            auto *options = new FrmOptions(m_window);
+            options->Load();
+            dialog = options;
+        } else if (kind == QLatin1String("about")) {
+            dialog = new FrmAbout(m_window);
+        } else {
+            dialog = new FrmEULA(m_window);
+        }
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        FrmGhost *ghost = m_window->ghost();
+        const QMenu *fileMenu = m_window->menus().MnuFile;
+        ghost->LeftClick();
+        ghost->RightClick();
+        QCoreApplication::processEvents();
         QVERIFY(m_window->isVisible());
-        QVERIFY(!m_window->menus().MnuFile->isVisible());
+        QCOMPARE(m_window->windowState(), Qt::WindowNoState);
+        QVERIFY(!fileMenu->isVisible());
+
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dialog);
+        ghost->LeftClick();
+        QTRY_VERIFY(m_window->isHidden());
+        ghost->LeftClick();
+        QTRY_VERIFY(m_window->isVisible());
+        ghost->RightClick();
+        QTRY_VERIFY(fileMenu->isVisible());
+        m_window->menus().MnuFile->close();
     }
 
     void trayIconFollowsItsSwitch()
     {
+        QSystemTrayIcon *icon = m_window->ghost()->icon();
+        QTRY_VERIFY(icon->isVisible()); // on at a first run
         RemoveTrayIcon();
         QVERIFY(!TrayIconShown());
-        QVERIFY(!m_window->ghost()->icon()->isVisible());
+        QVERIFY(!icon->isVisible());
         AddTrayIcon();
         QVERIFY(TrayIconShown());
+        QTRY_VERIFY(icon->isVisible());
+
+        // Switched off, the next start shows none.
+        m_window->close();
+        delete m_window;
+        Settings().SystrayIconOnOff = 0;
+        Application::instance().StartApplication();
+        m_window = Application::instance().mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QCoreApplication::processEvents();
+        QVERIFY(!TrayIconShown());
+        QVERIFY(!m_window->ghost()->icon()->isVisible());
     }
 
+    // A window minimised (hidden or not) or maximised comes back in its normal
+    // state for its close: that geometry is saved, and it is what the player
+    // sees while the close sound plays.
+    void closingWhileMinimisedSavesTheNormalGeometry_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("minimised and hidden") << "hidden";
+        QTest::newRow("minimised") << "minimised";
+        QTest::newRow("maximised") << "maximised";
+    }
     void closingWhileMinimisedSavesTheNormalGeometry()
     {
+        QFETCH(QString, how);
         m_window->move(60, 30);
         const QRect normal = m_window->frameGeometry();
-        m_window->ghost()->LeftClick(); // minimised and hidden
-        QTRY_VERIFY(m_window->isHidden());
+        if (how == QLatin1String("maximised")) {
+            m_window->setWindowState(Qt::WindowMaximized);
+        } else {
+            Settings().HideWhenMinimized = how == QLatin1String("hidden") ? 1 : 0;
+            m_window->ghost()->LeftClick();
+            QTRY_VERIFY(m_window->windowState() & Qt::WindowMinimized);
+            QCOMPARE(m_window->isHidden(), how == QLatin1String("hidden"));
+        }
+        bool normalMeanwhile = false;
+        m_player.onPlay = [&](const RecordingPlayer::Play &play) {
+            if (play.path.endsWith(QStringLiteral("close.wav")))
+                normalMeanwhile = m_window->isVisible() && m_window->windowState() == Qt::WindowNoState;
+        };
         m_window->close();
+        m_player.onPlay = nullptr;
+        QVERIFY(normalMeanwhile);
         SettingsTable saved;
         SettingsStore store;
         LoadSettings(store, saved);
         QCOMPARE(saved.FrmMainLeft, normal.x() * 15);
+        QCOMPARE(saved.FrmMainTop, normal.y() * 15);
+        QCOMPARE(saved.FrmMainWidth, normal.width() * 15);
         QCOMPARE(saved.FrmMainHeight, normal.height() * 15);
     }
 
