@@ -1,12 +1,61 @@
 #include "appearance/background.h"
 #include "appearance/phaseout.h"
+#include "appearance/retainedcanvas.h"
+#include "settings/settingstable.h"
 
+#include <QPaintEvent>
 #include <QtTest>
+
+namespace {
+
+// A window that keeps what is drawn on it, as the program's windows do.
+class Canvas : public QWidget, public RetainedCanvas {
+protected:
+    void paintEvent(QPaintEvent *event) override { paintCanvas(this, event); }
+};
+
+// The masks a window passes through, each one once, in order.
+class MaskRecorder : public QObject {
+public:
+    explicit MaskRecorder(QWidget *window)
+        : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    QList<QRegion> masks;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint) {
+            const QRegion mask = m_window->mask();
+            if (!mask.isEmpty() && (masks.isEmpty() || masks.last() != mask))
+                masks.append(mask);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+// The offscreen platform cannot shape windows and says so at every step.
+QtMessageHandler PreviousHandler = nullptr;
+void QuietPlatformHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.startsWith(QLatin1String("This plugin does not support")))
+        PreviousHandler(type, context, message);
+}
+
+} // namespace
 
 class TestAppearance : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { PreviousHandler = qInstallMessageHandler(QuietPlatformHandler); }
+    void cleanupTestCase() { qInstallMessageHandler(PreviousHandler); }
+
     void shrinkOfA400PixelWindow()
     {
         const QList<ShrinkStep> steps = ShrinkSteps(133, 400);
@@ -38,6 +87,48 @@ private slots:
         QVERIFY(steps.last().bottom - steps.last().top >= 0);
     }
 
+    // The window goes through ever smaller ellipses inscribed in it, each
+    // step 10 pixels in from every side, and pending events (a timer due every
+    // 10 ms here) get their turn between the steps.
+    void aClosingWindowShrinksAwayAsAnEllipse()
+    {
+        Settings().ShrinkWindow = 1;
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        window.resize(400, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MaskRecorder recorder(&window);
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(10);
+        connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+        ticker.start();
+        PhaseOutForm(0, &window);
+        ticker.stop();
+
+        QVERIFY(window.isHidden());
+        QVERIFY(recorder.masks.size() >= 10);
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(recorder.masks[i], QRegion(QRect(10 * i, 10 * i, 400 - 20 * i, 200 - 20 * i), QRegion::Ellipse));
+        QVERIFY(!recorder.masks[0].contains(QPoint(2, 2))); // the corners go first
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    }
+
+    void withoutTheShrinkAWindowVanishesAtOnce()
+    {
+        Settings().ShrinkWindow = 0;
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        window.resize(400, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MaskRecorder recorder(&window);
+        PhaseOutForm(0, &window);
+        QVERIFY(window.isHidden());
+        QVERIFY(recorder.masks.isEmpty());
+        QVERIFY(window.mask().isEmpty());
+    }
+
     void gradientStrokes()
     {
         const auto green = GradientStrokeColors(32768, 65280);
@@ -63,12 +154,46 @@ private slots:
         QCOMPARE(RgbToPacked(qRgb(1, 2, 3)), 1 + 2 * 256 + 3 * 65536);
     }
 
+    // Tiles start at the window's top left and cover it to its right and
+    // bottom edges, whatever its size and the tile size.
+    void tilesReachPastTheEdges_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("one and a third tiles across") << QSize(133, 400) << 100;
+        QTest::newRow("tiles in halves") << QSize(133, 400) << 50;
+        QTest::newRow("wide and low") << QSize(250, 130) << 60;
+        QTest::newRow("whole tiles") << QSize(200, 200) << 100;
+    }
     void tilesReachPastTheEdges()
     {
+        QFETCH(QSize, window);
+        QFETCH(int, scale);
         QCOMPARE(TileGrid(QSize(133, 400), 100), QSize(3, 6));
-        QCOMPARE(TileGrid(QSize(133, 400), 50), QSize(4, 10));
-        QCOMPARE(TileGrid(QSize(200, 200), 100), QSize(4, 4));
         QCOMPARE(TileGrid(QSize(200, 200), 0), QSize());
+
+        Settings().FrmMainBackStyle = 2;
+        Settings().BackImage = 102;
+        Settings().BackImageScale = scale;
+        Canvas canvas;
+        canvas.resize(window);
+        const QColor untouched(1, 2, 3);
+        canvas.setBackColor(&canvas, untouched);
+        PaintBackground(&canvas);
+        const QImage shown = canvas.image(&canvas).copy(QRect(QPoint(0, 0), window));
+        int bare = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                bare += shown.pixelColor(x, y) == untouched;
+        QCOMPARE(bare, 0);
+        if (scale == 100) {
+            const QImage texture = QImage(QStringLiteral(":/textures/102.png")).convertToFormat(QImage::Format_RGB32);
+            const int right = window.width() - 1;
+            const int bottom = window.height() - 1;
+            QCOMPARE(shown.pixel(right, bottom), texture.pixel(right % 100, 99 - bottom % 100));
+            QCOMPARE(shown.pixel(right, 0), texture.pixel(right % 100, 99));
+            QCOMPARE(shown.pixel(0, bottom), texture.pixel(0, 99 - bottom % 100));
+        }
     }
 
     void everyTextureIsThere()
