@@ -528,6 +528,28 @@ private slots:
         QCOMPARE(box->palette().color(QPalette::Window), QColor(Qt::black));
     }
 
+    // The preview's black box has a sunken frame two pixels wide: seen along its
+    // right and bottom edges, where the preview does not reach.
+    void previewBoxHasATwoPixelFrame()
+    {
+        Settings().FrmMainBackStyle = 2;
+        Settings().BackImageScale = 50;
+        QVERIFY(open());
+        control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+        auto *box = control<QFrame>("Picture1");
+        QCOMPARE(box->size(), QSize(PixelsFromTwipsX(1575), PixelsFromTwipsY(1575)));
+        const QImage image = box->grab().toImage();
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        const QColor black(Qt::black);
+        for (int i : {0, 1}) {
+            QVERIFY(QColor(image.pixel(right - i, bottom / 2)) != black);
+            QVERIFY(QColor(image.pixel(right / 2, bottom - i)) != black);
+        }
+        QCOMPARE(QColor(image.pixel(right - 2, bottom / 2)), black);
+        QCOMPARE(QColor(image.pixel(right / 2, bottom - 2)), black);
+    }
+
     void colourButtons_data()
     {
         QTest::addColumn<int>("row");
