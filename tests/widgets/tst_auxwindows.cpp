@@ -113,6 +113,9 @@ QRect TwipsRect(int left, int top, int width, int height)
     return QRect(TwipsPoint(left, top), QSize(PixelsFromTwipsX(width), PixelsFromTwipsY(height)));
 }
 
+// A control's name and its place in the design, in twips.
+using Placed = QPair<QString, QRect>;
+
 } // namespace
 
 class TestAuxWindows : public QObject {
@@ -201,46 +204,88 @@ private slots:
 
     // Loading
 
+    // Every control where the design puts it, in twips within its parent; a
+    // label sized to its text has no size of its own here (width -1).
     void everyWindowIsBuiltFromItsDesign_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QStringList>("controls");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QList<Placed>>("controls");
         QTest::newRow("splash") << "splash"
                                 << "FrmSplash"
-                                << "" << QStringList{"Image1(0)",   "Image1(3)",    "lblCompanyProduct",
-                                                     "lblPlatform", "lblCopyright", "lblCompany",
-                                                     "lblWarning",  "Command1",     "Check1",
-                                                     "Label1",      "Timer1"};
+                                << "" << QSize(7650, 4830)
+                                << QList<Placed>{{"Image1(0)", {338, 1208, 810, 810}},
+                                                 {"Image1(1)", {1178, 1208, 810, 810}},
+                                                 {"Image1(2)", {338, 2048, 810, 810}},
+                                                 {"Image1(3)", {1178, 2048, 810, 810}},
+                                                 {"lblCompanyProduct", {2573, 1193, -1, -1}},
+                                                 {"lblPlatform", {4665, 1748, -1, -1}},
+                                                 {"lblCopyright", {4665, 2048, 2775, 255}},
+                                                 {"lblCompany", {4665, 2288, 2775, 255}},
+                                                 {"lblWarning", {375, 3068, 6855, 435}},
+                                                 {"Command1", {3068, 3548, 1455, 375}},
+                                                 {"Check1", {240, 3833, 255, 255}},
+                                                 {"Label1", {585, 3848, 2295, 255}},
+                                                 {"Timer1", {}}};
         QTest::newRow("tip") << "tip"
                              << "FrmTip"
-                             << "Tip of The Day" << QStringList{"Picture1", "Label1",     "lblTipText",
-                                                                "cmdOK",    "cmdNextTip", "chkLoadTipsAtStartup",
-                                                                "Label2"};
+                             << "Tip of The Day" << QSize(5415, 3330)
+                             << QList<Placed>{{"Picture1", {120, 120, 3735, 2715}},
+                                              {"Label1", {540, 180, 2655, 255}},
+                                              {"lblTipText", {180, 840, 3255, 1635}},
+                                              {"cmdOK", {4080, 120, 1215, 375}},
+                                              {"cmdNextTip", {4080, 600, 1215, 375}},
+                                              {"chkLoadTipsAtStartup", {120, 2940, 255, 315}},
+                                              {"Label2", {360, 3000, 2055, 255}}};
         QTest::newRow("about") << "about"
                                << "FrmAbout"
-                               << "About Orvane Template"
-                               << QStringList{"Image1(0)", "Image1(3)",     "lblVersion", "lblDescription", "Line1(0)",
-                                              "Line1(1)",  "lblDisclaimer", "cmdOK",      "cmdSysInfo"};
+                               << "About Orvane Template" << QSize(6375, 3615)
+                               << QList<Placed>{{"Image1(0)", {255, 120, 810, 810}},
+                                                {"Image1(1)", {1095, 120, 810, 810}},
+                                                {"Image1(2)", {255, 960, 810, 810}},
+                                                {"Image1(3)", {1095, 960, 810, 810}},
+                                                {"lblVersion", {2055, 120, 4095, 345}},
+                                                {"lblDescription", {2040, 600, 4095, 450}},
+                                                {"Line1(0)", {}},
+                                                {"Line1(1)", {}},
+                                                {"lblDisclaimer", {150, 2625, 3870, 825}},
+                                                {"cmdOK", {4815, 2625, 1467, 345}},
+                                                {"cmdSysInfo", {4815, 3075, 1452, 345}}};
         QTest::newRow("eula") << "eula"
                               << "FrmEULA"
-                              << "End User License Agreement" << QStringList{"Text1", "Command1"};
+                              << "End User License Agreement" << QSize(7365, 4785)
+                              << QList<Placed>{{"Text1", {180, 180, 6990, 3930}},
+                                               {"Command1", {2482, 4200, 2400, 510}}};
     }
     void everyWindowIsBuiltFromItsDesign()
     {
         QFETCH(QString, kind);
         QFETCH(QString, name);
         QFETCH(QString, title);
-        QFETCH(QStringList, controls);
+        QFETCH(QSize, client);
+        QFETCH(QList<Placed>, controls);
         Form *window = open(kind);
         QCOMPARE(window->objectName(), name);
         QCOMPARE(window->windowTitle(), title);
-        for (const QString &control : controls) {
-            QObject *child = window->findChild<QObject *>(control);
-            QVERIFY2(child, qPrintable(control));
-            if (auto *widget = qobject_cast<QWidget *>(child); widget && widget->focusPolicy() != Qt::NoFocus)
-                QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(control));
+        QCOMPARE(window->size(), QSize(PixelsFromTwipsX(client.width()), PixelsFromTwipsY(client.height())));
+        for (const Placed &control : controls) {
+            QObject *child = window->findChild<QObject *>(control.first);
+            QVERIFY2(child, qPrintable(control.first));
+            auto *widget = qobject_cast<QWidget *>(child);
+            if (!widget)
+                continue;
+            if (widget->focusPolicy() != Qt::NoFocus)
+                QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(control.first));
+            const QRect design = control.second;
+            if (design.isNull())
+                continue; // drawn, not placed: the pixels are checked elsewhere
+            QVERIFY2(widget->isVisible(), qPrintable(control.first));
+            if (design.width() < 0)
+                QCOMPARE(widget->pos(), TwipsPoint(design.x(), design.y()));
+            else
+                QCOMPARE(widget->geometry(), TwipsRect(design.x(), design.y(), design.width(), design.height()));
         }
     }
 
@@ -294,16 +339,45 @@ private slots:
         QVERIFY(about->cmdOK->isDefault());
         QCOMPARE(about->size(), QSize(PixelsFromTwipsX(6375), PixelsFromTwipsY(3615)));
 
-        // Grey above white, across the window below the pictures.
+        // Grey above white, across the window below the pictures: the grey line
+        // one pixel on its row, the white pen two pixels wide ending on its own
+        // row, so that on a dense screen white shows on two rows.
         const QImage image = about->grab().toImage();
         const int grey = PixelsFromTwipsY(2430);
+        const int white = PixelsFromTwipsY(2445);
         for (const int x : {PixelsFromTwipsX(200), PixelsFromTwipsX(6200)}) {
+            QCOMPARE(QColor(image.pixel(x, grey - 1)).red(), 0); // the gradient above
             QCOMPARE(QColor(image.pixel(x, grey)), QColor(0x80, 0x80, 0x80));
-            QCOMPARE(QColor(image.pixel(x, grey + 1)), QColor(Qt::white));
-            QCOMPARE(qRed(image.pixel(x, grey + 2)), 0); // the gradient again
+            for (int y = std::max(grey + 1, white - 1); y <= white; ++y)
+                QCOMPARE(QColor(image.pixel(x, y)), QColor(Qt::white));
+            QCOMPARE(qRed(image.pixel(x, white + 1)), 0); // the gradient again
         }
         QCOMPARE(QColor(image.pixel(0, 2)), QColor(0, 128, 0));
         QCOMPARE(QColor(image.pixel(about->width() - 1, 2)), QColor(0, 255, 0));
+    }
+
+    // The splash screen, the about box and the licence viewer stand on the
+    // same green gradient, dark at the left edge and bright at the right.
+    void greenGradientBehindTheWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("splash") << "splash";
+        QTest::newRow("about") << "about";
+        QTest::newRow("licence") << "eula";
+    }
+    void greenGradientBehindTheWindow()
+    {
+        QFETCH(QString, kind);
+        Form *window = open(kind);
+        const QImage image = window->grab().toImage();
+        const int right = image.width() - 1;
+        QCOMPARE(QColor(image.pixel(0, 2)), QColor(0, 128, 0));
+        QCOMPARE(QColor(image.pixel(right, 2)), QColor(0, 255, 0));
+        for (int x = 1; x <= right; ++x) {
+            const QColor here(image.pixel(x, 2));
+            QVERIFY2(here.red() == 0 && here.blue() == 0 && here.green() >= QColor(image.pixel(x - 1, 2)).green(),
+                     qPrintable(QString::number(x)));
+        }
     }
 
     void tipShowsOneLineOfTheTipsFile()
