@@ -1,5 +1,6 @@
 #include "app/helpwindow.h"
 #include "app/openwindows.h"
+#include "settings/diagnostics.h"
 #include "settings/settingstable.h"
 
 #include <QFileInfo>
@@ -19,10 +20,12 @@ void ShowHelp(const QString &path, QWidget *owner)
         window->setOpenExternalLinks(true);
         window->resize(640, 560);
     }
-    if (QFileInfo(path).isFile())
+    if (QFileInfo(path).isFile()) {
         window->setSource(QUrl::fromLocalFile(path));
-    else
+    } else {
+        qCWarning(lcData).noquote() << "The help file" << path << "is missing or is not a file";
         window->setPlainText(QStringLiteral("The help file %1 was not found.").arg(path));
+    }
     window->show();
     window->raise();
     window->activateWindow();

@@ -1,4 +1,5 @@
 #include "app/stringtable.h"
+#include "settings/diagnostics.h"
 
 #include <QFile>
 #include <QHash>
@@ -9,16 +10,41 @@
 
 namespace {
 
-QHash<int, QString> ReadTable(const QString &path, bool *ok)
+std::optional<QHash<int, QString>> ReadTable(const QString &path)
 {
-    QHash<int, QString> table;
     QFile file(path);
-    *ok = false;
-    if (!file.open(QIODevice::ReadOnly))
-        return table;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-    if (!doc.isObject())
-        return table;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcData).noquote() << "The string table" << path << "cannot be read:" << file.errorString();
+        return std::nullopt;
+    }
+    QString error;
+    std::optional<QHash<int, QString>> table = ParseStringTable(file.readAll(), &error);
+    if (!table)
+        qCWarning(lcData).noquote() << "The string table" << path << "holds no table:" << error;
+    return table;
+}
+
+QHash<int, QString> &Table()
+{
+    static QHash<int, QString> table =
+        ReadTable(QStringLiteral(":/strings/en_US.json")).value_or(QHash<int, QString>());
+    return table;
+}
+
+} // namespace
+
+std::optional<QHash<int, QString>> ParseStringTable(const QByteArray &json, QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (!doc.isObject()) {
+        if (error)
+            *error = parseError.error != QJsonParseError::NoError
+                         ? QStringLiteral("%1 at byte %2").arg(parseError.errorString()).arg(parseError.offset)
+                         : QStringLiteral("not a JSON object");
+        return std::nullopt;
+    }
+    QHash<int, QString> table;
     const QJsonObject object = doc.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool isNumber = false;
@@ -26,20 +52,8 @@ QHash<int, QString> ReadTable(const QString &path, bool *ok)
         if (isNumber && it.value().isString())
             table.insert(id, it.value().toString());
     }
-    *ok = true;
     return table;
 }
-
-QHash<int, QString> &Table()
-{
-    static QHash<int, QString> table = [] {
-        bool ok = false;
-        return ReadTable(QStringLiteral(":/strings/en_US.json"), &ok);
-    }();
-    return table;
-}
-
-} // namespace
 
 std::optional<QString> LookupString(int id)
 {
@@ -56,11 +70,11 @@ QString ResString(int id)
 
 bool LoadStringTable(const QString &path)
 {
-    bool ok = false;
-    QHash<int, QString> table = ReadTable(path, &ok);
-    if (ok)
-        Table() = std::move(table);
-    return ok;
+    std::optional<QHash<int, QString>> table = ReadTable(path);
+    if (!table)
+        return false;
+    Table() = std::move(*table);
+    return true;
 }
 
 std::optional<int> WholeNumber(const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -12,6 +14,10 @@ QString ResString(int id);
 // Replaces the table by the one in a JSON file ({"102": "text", ...}).
 // Returns false, keeping the current table, when the file cannot be read.
 bool LoadStringTable(const QString &path);
+
+// The table in a JSON file's bytes: entries whose key is no number or whose
+// value is no text are left out; none when the bytes hold no JSON object.
+std::optional<QHash<int, QString>> ParseStringTable(const QByteArray &json, QString *error = nullptr);
 
 // Number conversions used on the ids written into window designs.
 // Whole-number: the complete text must be an integer.

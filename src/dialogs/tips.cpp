@@ -1,4 +1,5 @@
 #include "dialogs/tips.h"
+#include "settings/diagnostics.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,20 +44,31 @@ bool ReadTextFile(const QString &path, qint64 maxBytes, QString &text)
 {
     text.clear();
     // Only a regular file: a pipe or device could block or never end.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        qCWarning(lcData).noquote() << "The data file" << path << "is missing or is not a file";
         return false;
+    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcData).noquote() << "The data file" << path << "cannot be read:" << file.errorString();
         return false;
-    QByteArray bytes = file.read(maxBytes);
+    }
+    if (file.size() > maxBytes)
+        qCInfo(lcData).noquote() << "Only the first" << maxBytes << "bytes of" << path << "are read";
+    text = ReadText(file, maxBytes);
+    return true;
+}
+
+QString ReadText(QIODevice &device, qint64 maxBytes)
+{
+    QByteArray bytes = device.read(std::max<qint64>(maxBytes, 0));
     // A cut file ends at its last whole line, never inside a character.
-    if (!file.atEnd()) {
+    if (!device.atEnd()) {
         const qsizetype lastLineEnd = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
         if (lastLineEnd >= 0)
             bytes.truncate(lastLineEnd + 1);
     }
-    text = DecodeText(bytes);
-    return true;
+    return DecodeText(bytes);
 }
 
 QString BreakLongLines(const QString &text, int maxChars)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
 class QRandomGenerator;
 
 // Reading the program's plain text files (tips, licence) and the tip list
@@ -26,8 +27,12 @@ inline constexpr int MaxShownTipChars = 2000;
 QString DecodeText(const QByteArray &bytes);
 
 // Reads a regular file whole, up to maxBytes, and decodes it. False, with
-// empty text, when there is no such file or it cannot be read.
+// empty text and a warning logged, when there is no such file or it cannot be read.
 bool ReadTextFile(const QString &path, qint64 maxBytes, QString &text);
+
+// The same for a device open for reading: up to maxBytes from where it stands,
+// decoded. A text cut there ends at its last whole line.
+QString ReadText(QIODevice &device, qint64 maxBytes);
 
 // Breaks every line longer than maxChars into pieces of that length (never
 // inside a surrogate pair); all other text stays as it is.

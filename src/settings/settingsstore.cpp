@@ -1,4 +1,5 @@
 #include "settings/settingsstore.h"
+#include "settings/diagnostics.h"
 #include "settings/settingstable.h"
 
 #include <QSettings>
@@ -80,5 +81,9 @@ bool SettingsStore::Commit()
 {
     // QSettings replaces the file through a temporary one, so a kill leaves the old file whole.
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    if (m_settings->status() == QSettings::NoError)
+        return true;
+    qCWarning(lcSettings).nospace().noquote()
+        << "The settings could not be written to " << m_settings->fileName() << " (" << m_settings->status() << ")";
+    return false;
 }

@@ -1,4 +1,5 @@
 #include "settings/settingstable.h"
+#include "settings/diagnostics.h"
 #include "settings/programpaths.h"
 #include "settings/settingsstore.h"
 
@@ -15,22 +16,23 @@ const QString SoundSection = QStringLiteral("Sounds");
 const char *const EffectFiles[SoundEffectCount] = {"splash.wav", "button.wav", "check.wav",
                                                    "close.wav",  "card.wav",   "shuffle.wav"};
 
-// A stored number that is not a plain 32-bit decimal integer reads as the default.
-int32_t ReadInt(const SettingsStore &store, const QString &section, const QString &key, int32_t fallback)
+constexpr int32_t MaxWindowTwips = 32767 * 15;
+constexpr int32_t Lowest = std::numeric_limits<int32_t>::min();
+constexpr int32_t Highest = std::numeric_limits<int32_t>::max();
+
+// A stored number that is not a plain 32-bit decimal integer within the key's
+// limits reads as the default.
+int32_t ReadInt(const SettingsStore &store, const QString &section, const QString &key, int32_t fallback,
+                int32_t low = Lowest, int32_t high = Highest)
 {
     const QString text = store.ReadSetting(section, key, fallback);
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok, 10);
-    if (!ok || value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        return fallback;
-    return static_cast<int32_t>(value);
-}
-
-constexpr int32_t MaxWindowTwips = 32767 * 15;
-
-int32_t InRange(int32_t value, int32_t low, int32_t high, int32_t fallback)
-{
-    return value >= low && value <= high ? value : fallback;
+    const std::optional<int32_t> value = StoredInt(text);
+    if (value && *value >= low && *value <= high)
+        return *value;
+    qCInfo(lcSettings).nospace().noquote()
+        << "[" << section << "] " << key << "=" << text << " is not a whole number in " << low << ".." << high
+        << "; using " << fallback;
+    return fallback;
 }
 
 int32_t DefaultSoundEnabled(int slot)
@@ -39,6 +41,15 @@ int32_t DefaultSoundEnabled(int slot)
 }
 
 } // namespace
+
+std::optional<int32_t> StoredInt(const QString &text)
+{
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, 10);
+    if (!ok || value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(value);
+}
 
 SettingsTable &Settings()
 {
@@ -66,19 +77,19 @@ QString DefaultSoundPath(int slot)
 
 void LoadSettings(SettingsStore &store, SettingsTable &t)
 {
-    const auto form = [&](const char *key, int32_t def) {
-        return ReadInt(store, FormSection, QLatin1String(key), def);
+    const auto form = [&](const char *key, int32_t def, int32_t low = Lowest, int32_t high = Highest) {
+        return ReadInt(store, FormSection, QLatin1String(key), def, low, high);
     };
-    const auto sys = [&](const char *key, int32_t def) {
-        return ReadInt(store, SystemSection, QLatin1String(key), def);
+    const auto sys = [&](const char *key, int32_t def, int32_t low = Lowest, int32_t high = Highest) {
+        return ReadInt(store, SystemSection, QLatin1String(key), def, low, high);
     };
 
     t.FrmMainTop = form("FrmMainTop", 0);
     t.FrmMainLeft = form("FrmMainLeft", 0);
     // No window system makes windows larger than 32767 pixels (491505 twips at
     // 96 DPI); a hand-edited size beyond that would only exhaust memory.
-    t.FrmMainHeight = InRange(form("FrmMainHeight", 6000), 0, MaxWindowTwips, 6000);
-    t.FrmMainWidth = InRange(form("FrmMainWidth", 2000), 0, MaxWindowTwips, 2000);
+    t.FrmMainHeight = form("FrmMainHeight", 6000, 0, MaxWindowTwips);
+    t.FrmMainWidth = form("FrmMainWidth", 2000, 0, MaxWindowTwips);
     t.FrmMainCentered = form("FrmMainCentered", 0);
     t.FrmMainBackStyle = form("FrmMainBackStyle", 2);
     t.FrmMainOntop = form("FrmMainOntop", 0);
@@ -88,15 +99,15 @@ void LoadSettings(SettingsStore &store, SettingsTable &t)
     t.GradientEnd = sys("GradientEnd", 65280);
     // Out-of-range values can only come from a hand-edited store; the layout and
     // tile arithmetic cannot work with them.
-    t.BackImage = InRange(sys("BackImage", 102), 101, 150, 102);
-    t.BackImageScale = InRange(sys("BackImageScale", 100), 1, std::numeric_limits<int32_t>::max(), 100);
+    t.BackImage = sys("BackImage", 102, 101, 150);
+    t.BackImageScale = sys("BackImageScale", 100, 1);
     t.SystrayIconOnOff = sys("SystrayIconOnOff", 1);
     t.HideWhenMinimized = sys("HideWhenMinimized", 1);
     t.SplashOnOff = sys("SplashOnOff", 1);
     t.TipsOnOff = sys("TipsOnOff", 1);
     t.ShowInTaskList = sys("ShowInTaskList", 1);
     t.ShrinkWindow = sys("ShrinkWindow", 1);
-    t.CardLayout = InRange(sys("CardLayout", 0), 0, 3, 0);
+    t.CardLayout = sys("CardLayout", 0, 0, 3);
 
     t.SoundOnOff = ReadInt(store, SoundSection, QStringLiteral("SoundOnOff"), 1);
     for (int slot = 0; slot < SoundEffectCount; ++slot)
@@ -183,10 +194,10 @@ void LoadSettings()
     LoadSettings(store, Settings());
 }
 
-void SaveSettings()
+bool SaveSettings()
 {
     SettingsStore store;
-    SaveSettings(store, Settings());
+    return SaveSettings(store, Settings());
 }
 
 void ResetSettings()

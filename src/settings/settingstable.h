@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class SettingsStore;
 
@@ -52,10 +53,14 @@ QString SoundEnabledKey(int slot);
 QString DefaultSoundPath(int slot);
 
 void LoadSettings();
-void SaveSettings();
+// False, with a warning logged, when the store cannot be written.
+bool SaveSettings();
 void ResetSettings();
 
 // The same operations against an explicit store (tests, tools).
 void LoadSettings(SettingsStore &store, SettingsTable &table);
 bool SaveSettings(SettingsStore &store, const SettingsTable &table);
 bool ResetSettings(SettingsStore &store);
+
+// A stored number as the table reads it: a plain 32-bit decimal integer, or none.
+std::optional<int32_t> StoredInt(const QString &text);

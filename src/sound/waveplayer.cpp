@@ -1,4 +1,5 @@
 #include "sound/waveplayer.h"
+#include "settings/diagnostics.h"
 #include "sound/wavefile.h"
 
 #include <QApplication>
@@ -14,22 +15,37 @@ namespace {
 
 class SystemWavePlayer : public WavePlayer {
 public:
-    bool deviceAvailable() override { return !QMediaDevices::audioOutputs().isEmpty(); }
+    bool deviceAvailable() override
+    {
+        const bool available = !QMediaDevices::audioOutputs().isEmpty();
+        // Asked at every play: said once when the device goes, not at every click.
+        if (!available && m_hadDevice != false)
+            qCWarning(lcSound) << "No sound output device; sounds stay silent until one appears";
+        else if (available && m_hadDevice == false)
+            qCInfo(lcSound) << "A sound output device appeared";
+        m_hadDevice = available;
+        return available;
+    }
 
     void play(const QString &path, bool wait) override
     {
         stopCurrent();
         const std::optional<double> duration = WaveDuration(path);
         if (!duration) {
+            qCWarning(lcSound).noquote() << "The sound file" << path
+                                         << "is missing or is not a PCM wave file; the alert sound plays instead";
             QApplication::beep();
             return;
         }
+        qCDebug(lcSound).noquote() << "Playing" << path << "of" << *duration << "s";
         // A fresh effect per play: a reused QSoundEffect drops plays after a few.
         auto *effect = new QSoundEffect(QMediaDevices::defaultAudioOutput());
         m_current = effect;
-        QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-            if (effect->status() == QSoundEffect::Error)
+        QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect, path] {
+            if (effect->status() == QSoundEffect::Error) {
+                qCWarning(lcSound).noquote() << "The sound output cannot play" << path;
                 QApplication::beep();
+            }
         });
         QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
             if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)
@@ -69,6 +85,7 @@ private:
     }
 
     QPointer<QSoundEffect> m_current;
+    std::optional<bool> m_hadDevice;
 };
 
 } // namespace
