@@ -16,22 +16,28 @@ start() {
     chmod 700 "$dir/runtime"
     local size=${ORVANE_SCREEN:-1280x1024x24}
 
+    # -noreset: without it the server resets whenever its last client leaves,
+    # and a client connecting during that reset (openbox, right after the
+    # readiness probes below) loses its connection with an XIO error.
     exec 3>"$dir/displayfd"
-    Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 "$size" -nolisten tcp >"$dir/xvfb.log" 2>&1 &
     echo $! >"$dir/pids"
     exec 3>&-
-    for _ in $(seq 100); do [ -s "$dir/displayfd" ] && break; sleep 0.05; done
+    # Xvfb writes the display number once it accepts connections.
+    wait_for "Xvfb to accept connections" 400 grep -q '^[0-9]' "$dir/displayfd"
     local display=":$(head -n1 "$dir/displayfd")"
 
     export DISPLAY=$display HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_RUNTIME_DIR=$dir/runtime
     openbox --sm-disable >"$dir/openbox.log" 2>&1 &
     echo $! >>"$dir/pids"
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+    wait_for "openbox to manage the screen" 400 sh -c 'xprop -root _OB_THEME 2>/dev/null | grep -q "="'
 
     if [ -z "${ORVANE_NO_TRAY:-}" ]; then
         trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
                --SetDockType true --SetPartialStrut true --transparent false >"$dir/trayer.log" 2>&1 &
         echo $! >>"$dir/pids"
+        # Its strut in the work area shows that the panel is up and managed.
+        wait_for "the tray's panel to reserve its strut" 400 work_area_below "$(echo "$size" | cut -dx -f2)"
     fi
 
     if command -v pulseaudio >/dev/null; then
@@ -40,7 +46,7 @@ start() {
             -L "module-null-sink sink_name=orvane_null" \
             --log-target=file:"$dir/pulse.log" >/dev/null 2>&1 &
         echo $! >>"$dir/pids"
-        for _ in $(seq 100); do [ -S "$dir/runtime/pulse-native" ] && break; sleep 0.05; done
+        wait_for "the sound server" 400 env PULSE_SERVER="unix:$dir/runtime/pulse-native" pactl info
     fi
 
     cat <<VARS
@@ -53,11 +59,32 @@ export ORVANE_DESKTOP_DIR=$dir
 VARS
 }
 
+work_area_below() { # work_area_below HEIGHT: is the work area shorter than HEIGHT?
+    local h
+    h=$(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | cut -d' ' -f4)
+    [ -n "$h" ] && [ "$h" -lt "$1" ]
+}
+
+# wait_for WHAT TRIES COMMAND...: runs COMMAND every 50 ms until it succeeds.
+wait_for() {
+    local what=$1 tries=$2
+    shift 2
+    for _ in $(seq "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.05; done
+    echo "desktop.sh: timed out waiting for $what" >&2
+    return 1
+}
+
+# Stops the desktop's processes, the X server last, and waits until each is
+# gone: an X server still shutting down must not release its display number
+# to the next desktop while its socket is in use.
 stop() {
     [ -n "$dir" ] && [ -f "$dir/pids" ] || exit 0
-    tac "$dir/pids" | while read -r pid; do kill "$pid" 2>/dev/null || true; done
-    sleep 0.2
-    tac "$dir/pids" | while read -r pid; do kill -9 "$pid" 2>/dev/null || true; done
+    local pid
+    while read -r pid; do
+        kill "$pid" 2>/dev/null || continue
+        for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+        kill -9 "$pid" 2>/dev/null || true
+    done < <(tac "$dir/pids")
     rm -f "$dir/pids"
 }
 

@@ -21,8 +21,7 @@ win=$(wait_window "$caption")
 click_menu_picture "$win" 0
 menu_keys o
 options=$(wait_window Options)
-xdotool key ctrl+Tab ctrl+Tab ctrl+Tab
-sleep 0.3
+for _ in 1 2 3; do after_window_changes "$options" xdotool key ctrl+Tab; done
 # The layout buttons' places in the dialog's design, in pixels: the tab control at
 # 120 twips, the frame at 315, 525 inside it, the buttons at x 210 and these y.
 rows=(210 1050 630 1470) # layouts 0, 1, 2, 3
@@ -33,7 +32,7 @@ for layout in 2 3 1 0; do
     eventually "layout $layout docks the window" "$(expected_dock "$layout")" outer_geometry "$win"
 done
 xdotool key Escape
-sleep 0.5
+eventually "Options closed" no is_viewable "$options"
 wmctrl -i -c "$win"
 wait_exit
 check "the last choice is saved" "$(ini_value SystemSettings CardLayout)" 0

@@ -1,6 +1,7 @@
 # Shared by the end-to-end tests: a private headless desktop per test and a few
-# helpers to find and read the program's windows.
-set -euo pipefail
+# helpers to find, drive and read the program's windows. Every wait is on a
+# condition with a deadline: these tests run in parallel on loaded machines.
+set -eEuo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -14,22 +15,47 @@ cleanup() {
     if [ "${failed:-0}" = 0 ]; then rm -rf "$desk"; else echo "kept $desk for inspection" >&2; fi
 }
 trap cleanup EXIT
+# A command that fails outside a check says where, instead of ending the test silently.
+trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: $BASH_COMMAND" >&2' ERR
 failed=1
-eval "$("$root/scripts/desktop.sh" start "$desk")"
+desktop_vars=$("$root/scripts/desktop.sh" start "$desk")
+eval "$desktop_vars"
 
 settings_file="$XDG_CONFIG_HOME/Orvane/Orvane Tallyboard v2.02.01.ini"
 caption="Orvane Tallyboard v2.02.01"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# eventually DESCRIPTION EXPECTED COMMAND...: polls the command's output for up to 5 s.
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$desk/app.log" ] && sed 's/^/  app: /' "$desk/app.log" >&2
+    exit 1
+}
+
+# How long a condition may take on a loaded machine before it counts as failed.
+deadline_polls=400 # of 50 ms: 20 s
+
+# eventually DESCRIPTION EXPECTED COMMAND...: polls the command's output until it is EXPECTED.
 eventually() {
-    local what=$1 expected=$2 actual; shift 2
-    for _ in $(seq 100); do
+    local what=$1 expected=$2 actual
+    shift 2
+    for _ in $(seq "$deadline_polls"); do
         actual=$("$@" 2>/dev/null || true)
-        [ "$actual" = "$expected" ] && { echo "ok - $what"; return 0; }
+        [ "$actual" = "$expected" ] && {
+            echo "ok - $what"
+            return 0
+        }
         sleep 0.05
     done
     fail "$what: got '$actual', expected '$expected'"
+}
+# until_true DESCRIPTION COMMAND...: polls until the command succeeds.
+until_true() {
+    local what=$1
+    shift
+    for _ in $(seq "$deadline_polls"); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "timed out waiting for $what"
 }
 check() { # check DESCRIPTION ACTUAL EXPECTED
     [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"
@@ -41,26 +67,63 @@ start_program() {
     app_pid=$!
 }
 
-# The mapped client window with the given title.
+frame_extents() { # "left right top bottom" once the window manager has framed the window
+    local e
+    e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null) || return 1
+    [[ $e == *=* ]] || return 1
+    echo "${e#*= }" | tr -d ,
+}
+
+# Outer rectangle (frame included) of a client window: "x y width height".
+outer_geometry() {
+    local id=$1 x y w h l r t b info
+    info=$(xwininfo -id "$id") || return 1
+    read -r l r t b < <(frame_extents "$id") || return 1
+    x=$(awk '/Absolute upper-left X/{print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/{print $4}' <<<"$info")
+    w=$(awk '/Width:/{print $2}' <<<"$info")
+    h=$(awk '/Height:/{print $2}' <<<"$info")
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable' && echo yes || echo no; }
+
+# A window is settled when it is shown, framed, and its outer geometry has
+# stopped changing (the program places it again once it knows its frame).
+settled() {
+    local first second
+    [ "$(is_viewable "$1")" = yes ] || return 1
+    first=$(outer_geometry "$1") || return 1
+    sleep 0.1
+    second=$(outer_geometry "$1") || return 1
+    [ "$first" = "$second" ]
+}
+
+# The settled, mapped client window with the given title.
 wait_window() {
     local title=$1 id
-    for _ in $(seq 200); do
-        for id in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
-            sleep 0.3 # let the window manager's frame settle
-            echo "$id"; return 0
+    for _ in $(seq "$deadline_polls"); do
+        for id in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null || true); do
+            settled "$id" && {
+                echo "$id"
+                return 0
+            }
         done
         sleep 0.05
     done
     fail "no window '$title'"
 }
 
-# Outer rectangle (frame included) of a client window: "x y width height".
-outer_geometry() {
-    local id=$1 x y w h l r t b
-    eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4}
-                                      /Width:/{print "w="$2} /Height:/{print "h="$2}')"
-    read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+# Moves a window with xdotool and waits until the window manager has done it.
+move_window() { # move_window WIN X Y
+    local before
+    before=$(outer_geometry "$1")
+    xdotool windowmove "$1" "$2" "$3"
+    for _ in $(seq "$deadline_polls"); do
+        [ "$(outer_geometry "$1")" != "$before" ] && settled "$1" && return 0
+        sleep 0.05
+    done
+    fail "window $1 did not move to $2 $3"
 }
 
 ini_value() { # ini_value SECTION KEY
@@ -68,14 +131,49 @@ ini_value() { # ini_value SECTION KEY
 }
 
 wait_exit() {
-    for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid" || true; app_pid=; return 0; }; sleep 0.05; done
+    for _ in $(seq "$deadline_polls"); do
+        kill -0 "$app_pid" 2>/dev/null || {
+            wait "$app_pid" || true
+            app_pid=
+            return 0
+        }
+        sleep 0.05
+    done
     fail "the program did not end"
 }
 
-passed() { failed=0; echo "${0##*/}: all checks passed"; }
+passed() {
+    failed=0
+    echo "${0##*/}: all checks passed"
+}
 
 client_size() { # "width height" of a client window
     xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}'
+}
+
+# Open popup menus of the program: unmanaged windows of its class, children of the root.
+popup_count() {
+    local id n=0 rootid
+    rootid=$(xwininfo -root | awk '/Window id:/{print $4}')
+    for id in $(xdotool search --onlyvisible --classname orvane-tallyboard 2>/dev/null || true); do
+        xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
+        [ "$(xwininfo -id "$id" -tree | awk '/Parent window id:/{print $4}')" = "$rootid" ] && n=$((n + 1))
+    done
+    echo "$n"
+}
+
+# after_popups_change COMMAND...: runs the command, then waits until the number
+# of open popup menus differs from before (a menu opened, a submenu opened, or
+# the menus closed): only then does the next key reach the right menu.
+after_popups_change() {
+    local before
+    before=$(popup_count)
+    "$@"
+    for _ in $(seq "$deadline_polls"); do
+        [ "$(popup_count)" != "$before" ] && return 0
+        sleep 0.05
+    done
+    fail "no menu opened or closed after: $*"
 }
 
 # Centre of MenuImg(INDEX) in the vertical layout, relative to the client window.
@@ -89,39 +187,63 @@ menu_picture_centre() {
         printf "%d %d\n", ((c + 1) * gx + c * cardw + cardw / 2) / 15, ((r + 1) * gy + r * cardh + cardh / 2) / 15 }'
 }
 
-click_menu_picture() { # click_menu_picture WIN INDEX
+click_menu_picture() { # click_menu_picture WIN INDEX: opens that picture's menu
     local x y
     read -r x y < <(menu_picture_centre "$1" "$2")
-    xdotool mousemove --window "$1" "$x" "$y" click 1
-    sleep 0.4
+    after_popups_change xdotool mousemove --window "$1" "$x" "$y" click 1
 }
 
-is_viewable() { xwininfo -id "$1" | grep -q 'IsViewable' && echo yes || echo no; }
+menu_keys() { # types menu access keys one by one, each once the menus have answered the last
+    local k
+    for k in "$@"; do after_popups_change xdotool key "$k"; done
+}
 
 # The program's icon docked in the tray: a window of the program's class inside trayer's panel.
 tray_icon() {
     local id
-    for _ in $(seq 100); do
-        for id in $(xdotool search --classname orvane-tallyboard 2>/dev/null); do
-            [ "$(xwininfo -id "$id" | awk '/Width:/{print $2}')" -le 64 ] && is_viewable "$id" | grep -q yes \
-                && { echo "$id"; return 0; }
+    for _ in $(seq "$deadline_polls"); do
+        for id in $(xdotool search --classname orvane-tallyboard 2>/dev/null || true); do
+            [ "$(xwininfo -id "$id" | awk '/Width:/{print $2}')" -le 64 ] && [ "$(is_viewable "$id")" = yes ] &&
+                {
+                    echo "$id"
+                    return 0
+                }
         done
         sleep 0.05
     done
     return 1
 }
 
+# Clicks on the tray icon; the right button waits for the icon's menu. Two
+# clicks closer than the double-click interval (Qt's default 400 ms) are a
+# double click, which the icon ignores as a user's double click: a second
+# click waits until that interval has passed since the first.
+last_tray_click=0
 click_tray_icon() { # click_tray_icon ICON BUTTON
-    xdotool mousemove --window "$1" 8 8 click "$2"
-    sleep 0.5
+    while [ $(($(date +%s%N) / 1000000 - last_tray_click)) -lt 500 ]; do sleep 0.05; done
+    if [ "$2" = 3 ]; then
+        after_popups_change xdotool mousemove --window "$1" 8 8 click 3
+    else
+        xdotool mousemove --window "$1" 8 8 click "$2"
+    fi
+    last_tray_click=$(($(date +%s%N) / 1000000))
+}
+
+# Waits until the pixels of a window differ from a checksum taken before.
+window_checksum() { import -window "$1" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+after_window_changes() { # after_window_changes WIN COMMAND...
+    local win=$1 before
+    shift
+    before=$(window_checksum "$win")
+    "$@"
+    for _ in $(seq "$deadline_polls"); do
+        [ "$(window_checksum "$win")" != "$before" ] && return 0
+        sleep 0.05
+    done
+    fail "window $win did not change after: $*"
 }
 
 first_run_quiet() { # settings that keep the start-up windows out of the way
     mkdir -p "$(dirname "$settings_file")"
     printf '[SystemSettings]\nSplashOnOff=0\nTipsOnOff=0\nShrinkWindow=0\n%s' "${1:-}" >"$settings_file"
-}
-
-menu_keys() { # types menu access keys one by one, giving each submenu time to open
-    local k
-    for k in "$@"; do xdotool key "$k"; sleep 0.3; done
 }

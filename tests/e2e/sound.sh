@@ -2,35 +2,55 @@
 # A card click is heard on the sound server; with sounds switched off it is not.
 source "$(dirname "$0")/lib.sh"
 
-# Peak level (dBFS, rounded) recorded from the null sink while clicking a card.
-click_and_record() {
-    local win=$1 rec=$desk/rec.raw
-    parec --latency-msec=30 -d orvane_null.monitor --raw --format=s16le --rate=44100 --channels=1 >"$rec" &
-    local rec_pid=$!
-    sleep 0.4
-    xdotool mousemove --window "$win" 20 20 click 1
-    sleep 1
-    sleep 0.3; kill -INT "$rec_pid"; wait "$rec_pid" 2>/dev/null || true
-    sox -t raw -r 44100 -e signed -b 16 -c 1 "$rec" -n stats 2>&1 | awk '/Pk lev dB/{printf "%d\n", $4}'
+rec=$desk/rec.raw
+rate=44100
+rec_pid=
+
+# Records the null sink's monitor (mono, 16 bit) until stop_recording.
+start_recording() {
+    : >"$rec"
+    parec --latency-msec=20 -d orvane_null.monitor --raw --format=s16le --rate=$rate --channels=1 >"$rec" &
+    rec_pid=$!
+    until_true "the recorder to connect" sh -c 'pactl list short source-outputs | grep -q .'
 }
+stop_recording() {
+    kill -INT "$rec_pid"
+    wait "$rec_pid" 2>/dev/null || true
+}
+peak_db() { # peak level of the recording so far, in whole dBFS, or -inf
+    sox -t raw -r $rate -e signed -b 16 -c 1 "$rec" -n stats 2>&1 | awk '/Pk lev dB/{printf "%s\n", ($4 == "-inf" ? "-inf" : int($4))}'
+}
+heard() {
+    local p
+    p=$(peak_db)
+    [ "$p" != "-inf" ] && [ "$p" -gt -30 ]
+}
+recorded_at_least() { [ "$(stat -c %s "$rec")" -ge "$1" ]; }
 
 mkdir -p "$(dirname "$settings_file")"
 printf '[SystemSettings]\nSplashOnOff=0\nTipsOnOff=0\n' >"$settings_file"
 start_program
 win=$(wait_window "$caption")
-sleep 0.5
-level=$(click_and_record "$win")
-[ "$level" -gt -30 ] || fail "card click not heard: peak $level dBFS"
-echo "ok - card click heard (peak $level dBFS)"
+start_recording
+xdotool mousemove --window "$win" 20 20 click 1
+until_true "the card click to be heard" heard
+stop_recording
+echo "ok - card click heard (peak $(peak_db) dBFS)"
 wmctrl -i -c "$win"
 wait_exit
 
 printf '[SystemSettings]\nSplashOnOff=0\nTipsOnOff=0\n[Sounds]\nSoundOnOff=0\n' >"$settings_file"
 start_program
 win=$(wait_window "$caption")
-sleep 0.5
-level=$(click_and_record "$win")
-[ "$level" = "-inf" ] || [ "$level" -lt -80 ] 2>/dev/null || fail "sound with sounds off: peak $level dBFS"
+start_recording
+# The card's face changes when the click has been handled; its sound, were it
+# played, would start then and last 0.27 s: listen for a whole second after.
+after_window_changes "$win" xdotool mousemove --window "$win" 20 20 click 1
+size=$(stat -c %s "$rec")
+until_true "a second of recording after the click" recorded_at_least $((size + rate * 2))
+stop_recording
+level=$(peak_db)
+[ "$level" = "-inf" ] || [ "$level" -lt -80 ] || fail "sound with sounds off: peak $level dBFS"
 echo "ok - silent with sounds off"
 wmctrl -i -c "$win"
 wait_exit

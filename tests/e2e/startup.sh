@@ -5,14 +5,12 @@ source "$(dirname "$0")/lib.sh"
 
 start_program
 win=$(wait_window "$caption")
-sleep 0.5 # let the window manager's frame settle
-check "first-run outer geometry" "$(outer_geometry "$win")" "0 0 133 400"
+eventually "first-run outer geometry" "0 0 133 400" outer_geometry "$win"
 check "no task-bar button" "$(xprop -id "$win" _NET_WM_STATE | grep -c SKIP_TASKBAR)" 1
 check "tool window" "$(xprop -id "$win" _NET_WM_WINDOW_TYPE | grep -c UTILITY)" 1
 import -window root "$desk/first-run.png"
 
-xdotool windowmove "$win" 200 100
-sleep 0.3
+move_window "$win" 200 100
 read -r moved_x moved_y _ < <(outer_geometry "$win")
 wmctrl -i -c "$win"
 wait_exit
@@ -27,7 +25,6 @@ check "saved sound slot 19" "$(ini_value Sounds SoundsONOff19)" 2
 
 start_program
 win=$(wait_window "$caption")
-sleep 0.5
 check "second start uses saved place" "$(outer_geometry "$win" | cut -d' ' -f1-3)" "$moved_x $moved_y 133"
 wmctrl -i -c "$win"
 wait_exit

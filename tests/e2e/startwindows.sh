@@ -20,7 +20,7 @@ start_program
 main=$(wait_window "$caption")
 tip=$(wait_window "Tip of The Day")
 splash=
-for _ in $(seq 100); do
+for _ in $(seq "$deadline_polls"); do
     for id in $(xdotool search --onlyvisible --classname orvane-tallyboard); do
         [ "$id" = "$main" ] || [ "$id" = "$tip" ] && continue
         [ "$(xwininfo -id "$id" | awk '/Width:/{print $2}')" -gt 300 ] && splash=$id
@@ -39,7 +39,7 @@ check "splash centred down" $(((rh - sh) / 2 - sy <= 2 && sy - (rh - sh) / 2 <= 
 check "splash above the tip window" "$(higher "$splash" "$tip")" yes
 
 # Gone by 6.5 s after start, plus its shrink and some slack.
-for _ in $(seq 200); do
+for _ in $(seq "$deadline_polls"); do
     [ "$(is_viewable "$splash" 2>/dev/null)" = yes ] || break
     sleep 0.05
 done

@@ -7,7 +7,6 @@ first_run_quiet
 start_program
 win=$(wait_window "$caption")
 icon=$(tray_icon) || fail "no tray icon"
-sleep 0.5 # let the window manager finish mapping the main window
 check "icon tooltip owner" "$(xdotool getwindowname "$icon")" "$caption"
 
 click_tray_icon "$icon" 1
@@ -15,8 +14,7 @@ eventually "left click hides the main window" no is_viewable "$win"
 click_tray_icon "$icon" 1
 eventually "second left click brings it back" yes is_viewable "$win"
 
-xdotool windowmove "$win" 300 50
-sleep 0.3
+move_window "$win" 300 50
 read -r moved_x _ < <(outer_geometry "$win")
 click_tray_icon "$icon" 3
 menu_keys e
