@@ -14,6 +14,9 @@ packages=(
     pulseaudio pulseaudio-utils sox
     # the desktop entry's and the metadata's validators
     desktop-file-utils appstream
+    # sanitizer builds and fuzzing (scripts/sanitize.sh, scripts/fuzz.sh): clang with
+    # libFuzzer's runtime, and llvm-symbolizer for readable reports
+    clang libclang-rt-14-dev llvm
 )
 
 missing=()
