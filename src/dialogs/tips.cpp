@@ -65,8 +65,17 @@ QString ReadText(QIODevice &device, qint64 maxBytes)
     // A cut file ends at its last whole line, never inside a character.
     if (!device.atEnd()) {
         const qsizetype lastLineEnd = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
-        if (lastLineEnd >= 0)
+        if (lastLineEnd >= 0) {
             bytes.truncate(lastLineEnd + 1);
+        } else {
+            // No line end to cut at: a UTF-8 character cut in two is left out (a
+            // decoder that expects more bytes holds it back) rather than turning
+            // all the text into Windows-1252.
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            const QString text = utf8.decode(bytes);
+            if (!utf8.hasError())
+                return text;
+        }
     }
     return DecodeText(bytes);
 }
