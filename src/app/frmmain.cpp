@@ -163,6 +163,18 @@ void FrmMain::PlaceWindow(int top, int left, int height, int width)
     m_outer.SetWidth(width);
     m_placedSize = QSize(width, height);
     m_placedFrame = TwipsGeometry::FrameMargins(this);
+    m_normalTwips = QRect(left, top, width, height);
+}
+
+void FrmMain::rememberNormalGeometry()
+{
+    if (!MainWindowReady || !isVisible()
+        || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    // A window manager may fill the work area before it reports the maximised state.
+    if (QScreen *screen = this->screen(); screen && frameGeometry().size() == screen->availableGeometry().size())
+        return;
+    m_normalTwips = QRect(m_outer.Left(), m_outer.Top(), m_outer.Width(), m_outer.Height());
 }
 
 QSizeF FrmMain::clientTwips() const
@@ -200,9 +212,16 @@ void FrmMain::ResizeWork()
     ApplyLayout();
 }
 
+void FrmMain::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    rememberNormalGeometry();
+}
+
 void FrmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    rememberNormalGeometry();
     ResizeWork();
 }
 
@@ -263,7 +282,6 @@ void FrmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    TimerPosition->stop();
     event->accept();
     emit unloaded();
 }
@@ -271,6 +289,8 @@ void FrmMain::closeEvent(QCloseEvent *event)
 void FrmMain::QueryUnload()
 {
     MainWindowReady = false;
+    // Nothing may move the window once it starts shrinking away.
+    TimerPosition->stop();
     // Hidden by the tray icon counts as minimised: it shows again for the close.
     if ((windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) || isHidden()) {
         setWindowState(Qt::WindowNoState);
@@ -278,10 +298,10 @@ void FrmMain::QueryUnload()
         repaint();
     }
     SettingsTable &settings = Settings();
-    settings.FrmMainHeight = m_outer.Height();
-    settings.FrmMainLeft = m_outer.Left();
-    settings.FrmMainTop = m_outer.Top();
-    settings.FrmMainWidth = m_outer.Width();
+    settings.FrmMainHeight = m_normalTwips.height();
+    settings.FrmMainLeft = m_normalTwips.left();
+    settings.FrmMainTop = m_normalTwips.top();
+    settings.FrmMainWidth = m_normalTwips.width();
     SaveSettings();
     CloseOtherWindows(this);
     PlaySoundEffect(SoundExit);

@@ -54,6 +54,7 @@ signals:
     void optionsRequested();
 
 protected:
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -70,6 +71,7 @@ private:
     void QueryUnload();
     QSizeF clientTwips() const;
     void settleFrame();
+    void rememberNormalGeometry();
 
     Deck *m_deck = nullptr;
     MainMenus m_menus;
@@ -81,4 +83,7 @@ private:
     QSize m_placedSize;     // twips, until the window manager's frame is known
     QMargins m_placedFrame; // the frame assumed when the window was placed
     int m_settleTries = 0;
+    // Outer place and size in twips while neither maximised nor minimised: a
+    // close stores these, whatever state the window is in by then.
+    QRect m_normalTwips;
 };

@@ -3,6 +3,7 @@
 #include "app/openwindows.h"
 #include "app/screen.h"
 #include "appearance/phaseout.h"
+#include "layout/placement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -63,6 +64,24 @@ void Form::centreOn(const QWidget *other)
     const QRect area =
         other && other->isVisible() ? other->frameGeometry() : QGuiApplication::primaryScreen()->geometry();
     move(area.center() - rect().center());
+}
+
+void Form::placeBeside(const QWidget *mainWindow)
+{
+    const QScreen *screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    if (!mainWindow || !mainWindow->isVisible()) {
+        move(area.center() - rect().center());
+        return;
+    }
+    // Not yet framed, this window will get the frame the main window has.
+    const QRect mainOuter = mainWindow->frameGeometry();
+    const QMargins frame(
+        mainWindow->geometry().left() - mainOuter.left(), mainWindow->geometry().top() - mainOuter.top(),
+        mainOuter.right() - mainWindow->geometry().right(), mainOuter.bottom() - mainWindow->geometry().bottom());
+    move(PlaceBeside(mainOuter, size().grownBy(frame), area));
 }
 
 void Form::closeEvent(QCloseEvent *event)

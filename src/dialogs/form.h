@@ -36,6 +36,10 @@ public:
     static void placeTwips(QWidget *control, int left, int top, int width = -1, int height = -1);
     // Centres the window on another window, or on the screen without one.
     void centreOn(const QWidget *other);
+    // Opens the window beside the main window, wholly on the screen that holds
+    // it, so that the main window stays in view; centred on that screen while
+    // the main window is not shown.
+    void placeBeside(const QWidget *mainWindow);
 
 protected:
     // The window's own steps at a close request, before it shrinks away.

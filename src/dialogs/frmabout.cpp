@@ -167,7 +167,7 @@ void FrmAbout::Unloaded()
 void ShowAbout(QWidget *owner)
 {
     auto *about = new FrmAbout(owner);
-    about->centreOn(owner);
+    about->placeBeside(owner);
     about->exec();
 }
 

@@ -95,6 +95,6 @@ void FrmEULA::Unloaded()
 void ShowEula(QWidget *owner)
 {
     auto *viewer = new FrmEULA(owner);
-    viewer->centreOn(owner);
+    viewer->placeBeside(owner);
     viewer->exec();
 }

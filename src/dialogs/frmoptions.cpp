@@ -169,20 +169,6 @@ QString Plain(const QString &caption)
     return text.remove(QLatin1Char('&'));
 }
 
-// A dialog centred on a window docked at a screen edge would hang off the screen.
-void KeepOnScreen(QWidget *window)
-{
-    const QScreen *screen = QGuiApplication::screenAt(window->geometry().center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const int left = std::clamp(window->x(), area.left(), std::max(area.left(), area.right() + 1 - window->width()));
-    const int top = std::clamp(window->y(), area.top(), std::max(area.top(), area.bottom() + 1 - window->height()));
-    window->move(left, top);
-}
-
 } // namespace
 
 QString StripPath(const QString &text)
@@ -651,7 +637,6 @@ void ShowFrmOptions(FrmMain *owner)
 {
     auto *dialog = new FrmOptions(owner);
     dialog->Load();
-    dialog->centreOn(owner);
-    KeepOnScreen(dialog);
+    dialog->placeBeside(owner);
     dialog->exec();
 }

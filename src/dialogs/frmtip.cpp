@@ -182,6 +182,6 @@ void ShowTip(QWidget *owner)
         return;
     }
     tip = new FrmTip(owner);
-    tip->centreOn(nullptr);
+    tip->placeBeside(owner);
     tip->show();
 }

@@ -176,20 +176,22 @@ after_popups_change() {
     fail "no menu opened or closed after: $*"
 }
 
-# Centre of MenuImg(INDEX) in the vertical layout, relative to the client window.
-menu_picture_centre() {
+# Centre of MenuImg(INDEX) in a layout (0 unless given), relative to the client window.
+menu_picture_centre() { # menu_picture_centre WIN INDEX [LAYOUT]
     local w h
     read -r w h < <(client_size "$1")
-    awk -v w="$w" -v h="$h" -v i="$2" 'BEGIN {
-        cw = int(w * 15 / 4); ch = int(h * 15 / 15)
+    awk -v w="$w" -v h="$h" -v i="$2" -v l="${3:-0}" 'BEGIN {
+        split("4 2 15 28", cols); split("15 28 4 2", rows)
+        cw = int(w * 15 / cols[l + 1]); ch = int(h * 15 / rows[l + 1])
         gx = int(cw / 10); gy = int(ch / 10); cardw = int(9 * cw / 10); cardh = int(9 * ch / 10)
-        c = 1 + i; r = 14
+        if (l == 0) { c = 1 + i; r = 14 } else if (l == 1) { c = i; r = 27 }
+        else if (l == 2) { c = 14; r = 1 + i } else { c = 27; r = i }
         printf "%d %d\n", ((c + 1) * gx + c * cardw + cardw / 2) / 15, ((r + 1) * gy + r * cardh + cardh / 2) / 15 }'
 }
 
-click_menu_picture() { # click_menu_picture WIN INDEX: opens that picture's menu
+click_menu_picture() { # click_menu_picture WIN INDEX [LAYOUT]: opens that picture's menu
     local x y
-    read -r x y < <(menu_picture_centre "$1" "$2")
+    read -r x y < <(menu_picture_centre "$1" "$2" "${3:-0}")
     after_popups_change xdotool mousemove --window "$1" "$x" "$y" click 1
 }
 
