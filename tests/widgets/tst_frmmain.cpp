@@ -318,10 +318,12 @@ private slots:
             w->setBackColor(w, Untouched);
             const QImage shown = shownBackground(w);
             // The tiles cover the whole window, and the drawing never outgrows the desktop.
-            QCOMPARE(wrongPixels(
-                         w, shown,
-                         [&](int x, int y) { return shown.pixel(x, y) == Untouched.rgb() ? 0u : shown.pixel(x, y); }),
-                     0);
+            QVERIFY(!shown.isNull());
+            int bare = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    bare += shown.pixel(x, y) == Untouched.rgb();
+            QCOMPARE(bare, 0);
             QVERIFY(w->image(w).width() <= desktop.width() && w->image(w).height() <= desktop.height());
         }
         // Tiles of one pixel: the texture shrunk to a single colour, the same everywhere.
@@ -395,6 +397,7 @@ private slots:
         QTest::addColumn<int>("scale");
         QTest::newRow("half size") << 50;
         QTest::newRow("four times, larger than the window") << 400;
+        QTest::newRow("ten times, larger than the screen") << 1000; // hand-edited: beyond the scale bar
     }
     void tileScaleSetsTheTileSize()
     {
