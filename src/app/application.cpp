@@ -21,6 +21,7 @@ Application &Application::instance()
 void Application::StartApplication()
 {
     const SettingsTable &settings = Settings();
+    ApplyTaskListVisibility(settings.ShowInTaskList != 0);
     QPointer<FrmSplash> splash;
     if (settings.SplashOnOff == 1) {
         splash = ShowSplash(false);

@@ -1,6 +1,9 @@
 #include "app/desktopstate.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #ifdef ORVANE_HAVE_XCB
@@ -102,3 +105,56 @@ void SetSkipPager(QWidget *, bool)
 }
 
 #endif
+
+namespace {
+
+bool IsProgramWindow(const QWidget *widget)
+{
+    if (!widget->isWindow())
+        return false;
+    const Qt::WindowType type = widget->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
+}
+
+void ApplyTo(QWidget *window, bool listed)
+{
+    SetSkipPager(window, !listed);
+    // The window manager may map a window before it reads the states set on it.
+    QTimer::singleShot(250, window, [window = QPointer<QWidget>(window), listed] {
+        if (window && window->isVisible())
+            SetSkipPager(window, !listed);
+    });
+}
+
+// Applies the latest choice to each program window as it is shown.
+class TaskListFollower : public QObject {
+public:
+    bool listed = true;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && object->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(object);
+            if (IsProgramWindow(widget))
+                ApplyTo(widget, listed);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void ApplyTaskListVisibility(bool listed)
+{
+    static TaskListFollower *follower = nullptr;
+    if (!follower) {
+        follower = new TaskListFollower;
+        follower->setParent(qApp);
+        qApp->installEventFilter(follower);
+    }
+    follower->listed = listed;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && IsProgramWindow(window))
+            ApplyTo(window, listed);
+}

@@ -140,11 +140,6 @@ void FrmMain::ApplyAlwaysOnTop(bool onTop)
     m_menus.MnuAlwaysOnTop->setChecked(onTop);
 }
 
-void FrmMain::ApplyTaskListVisibility(bool listed)
-{
-    SetSkipPager(this, !listed);
-}
-
 void FrmMain::PaintBackground()
 {
     ::PaintBackground(this);
@@ -236,13 +231,9 @@ void FrmMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The window manager drops its states when a window is withdrawn, and may
-    // map a restored window before it reads them: say them now and again once mapped.
-    const auto applyStates = [this] {
-        SetSkipTaskbar(this, true);
-        ApplyTaskListVisibility(Settings().ShowInTaskList != 0);
-    };
-    applyStates();
-    QTimer::singleShot(250, this, applyStates);
+    // map a restored window before it reads them: say it now and again once mapped.
+    SetSkipTaskbar(this, true);
+    QTimer::singleShot(250, this, [this] { SetSkipTaskbar(this, true); });
     if (!m_placedSize.isEmpty() && m_settleTries == 0)
         settleFrame();
 }

@@ -37,8 +37,6 @@ public:
     void PaintBackground();
     // Keeps the window on top or not, with the menu's check mark.
     void ApplyAlwaysOnTop(bool onTop);
-    // Lists the program in the system's task list, or not.
-    void ApplyTaskListVisibility(bool listed);
 
     std::array<CardImage *, 2> MenuImg{};
     QTimer *TimerPosition = nullptr;

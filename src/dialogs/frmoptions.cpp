@@ -1,6 +1,7 @@
 #include "dialogs/frmoptions.h"
 
 #include "app/application.h"
+#include "app/desktopstate.h"
 #include "app/frmmain.h"
 #include "app/localise.h"
 #include "app/programstate.h"
@@ -490,7 +491,7 @@ void FrmOptions::CkCtlAltDelClick()
     if (!SwitchClicked(CkCtlAltDel, &SettingsTable::ShowInTaskList))
         return;
     if (m_owner)
-        m_owner->ApplyTaskListVisibility(Settings().ShowInTaskList != 0);
+        ApplyTaskListVisibility(Settings().ShowInTaskList != 0);
 }
 
 void FrmOptions::ChkOnTopClick()
