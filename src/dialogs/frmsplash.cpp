@@ -2,10 +2,12 @@
 
 #include "app/desktopstate.h"
 #include "app/localise.h"
+#include "app/screen.h"
 #include "appearance/background.h"
 #include "appearance/phaseout.h"
 #include "appearance/topmost.h"
 #include "cards/picturesets.h"
+#include "dialogs/sysinfo.h"
 #include "settings/settingstable.h"
 #include "sound/soundeffects.h"
 
@@ -41,6 +43,27 @@ QLabel *NewBoxLabel(QWidget *parent, const QString &name, const char *tag, int l
     label->setWordWrap(true);
     Form::placeTwips(label, left, top, width, height);
     return label;
+}
+
+// The design leaves room for a short platform name. A longer one keeps the
+// right edge of the lines below it, reaches left as far as the product name,
+// and takes a smaller face where even that is too narrow.
+void FitPlatformName(QLabel *label)
+{
+    const int left = PixelsFromTwipsX(2573);
+    const int right = PixelsFromTwipsX(4665 + 2775);
+    const QString text = label->text();
+    QFont font = label->font();
+    while (QFontMetrics(font).horizontalAdvance(text) > right - left && font.pointSizeF() > 7)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+    if (QFontMetrics(font).horizontalAdvance(text) > right - left) {
+        label->setText(QFontMetrics(font).elidedText(text, Qt::ElideMiddle, right - left));
+        label->setToolTip(text);
+    }
+    label->adjustSize();
+    if (label->x() + label->width() > right)
+        label->move(std::max(left, right - label->width()), label->y());
 }
 
 QPointer<FrmSplash> &LoadedSplash()
@@ -111,7 +134,8 @@ void FrmSplash::Load()
     LocaliseForm(this);
     lblCompanyProduct->setText(SettingsAppName);
     lblCompanyProduct->adjustSize();
-    lblPlatform->adjustSize();
+    lblPlatform->setText(PlatformName());
+    FitPlatformName(lblPlatform);
     Check1->setAccessibleName(Label1->text());
     Command1->setAccessibleName(Command1->text().remove(QLatin1Char('&')));
     Check1->setChecked(Settings().SplashOnOff == 1);

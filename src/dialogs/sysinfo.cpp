@@ -1,5 +1,7 @@
 #include "dialogs/sysinfo.h"
+#include "app/stringtable.h"
 
+#include <QSysInfo>
 #include <QtEndian>
 
 #ifdef Q_OS_WIN
@@ -122,4 +124,16 @@ bool LaunchSysInfo(SysInfoEnvironment &environment)
 {
     RegistryReader *registry = environment.registry();
     return registry ? StartFromRegistry(environment, *registry) : StartFromPath(environment);
+}
+
+QString PlatformName()
+{
+#ifdef Q_OS_WIN
+    return ResString(106);
+#else
+    QString kernel = QSysInfo::kernelType();
+    if (!kernel.isEmpty())
+        kernel[0] = kernel[0].toUpper();
+    return QStringLiteral("%1, %2 %3").arg(QSysInfo::prettyProductName(), kernel, QSysInfo::kernelVersion());
+#endif
 }

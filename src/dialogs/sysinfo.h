@@ -64,3 +64,8 @@ public:
 // registry where the registry says, elsewhere the first candidate on the
 // PATH. False when none was found or it could not be started.
 bool LaunchSysInfo(SysInfoEnvironment &environment);
+
+// The platform the program runs on, as the splash screen names it: on Windows
+// the string table's text, elsewhere the system's own name and its kernel
+// ("Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64").
+QString PlatformName();

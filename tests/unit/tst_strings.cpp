@@ -16,12 +16,12 @@ namespace {
 // and 184 (the web address) are ours to word and are checked apart; the help
 // file is a web page here.
 const QList<QPair<int, const char *>> Table{
-    {102, "About Orvane Template"},
+    {102, "About Orvane Tallyboard"},
     {103, "System Information Is Unavailable At This Time"},
     {104, "Disclaimer: Please read the End User License Agreement for details."},
     {106, "Win NT 9x 2k Me XP"},
     {108, "Orvane Software"},
-    {109, "Show Spalsh Screen at Startup"},
+    {109, "Show Splash Screen at Startup"},
     {110, "&Close"},
     {112, "EnglTip.txt"},
     {113, "That the "},
@@ -120,7 +120,7 @@ private slots:
                                     QStringLiteral("help/") + ResString(183)})
             QVERIFY2(QFileInfo(data + file).isFile(), qPrintable(file));
 
-        QCOMPARE(ResString(109), QStringLiteral("Show Spalsh Screen at Startup"));
+        QCOMPARE(ResString(109), QStringLiteral("Show Splash Screen at Startup"));
         QCOMPARE(ResString(113), QStringLiteral("That the "));
         QCOMPARE(ResString(114), QStringLiteral(" file was not found."));
         QCOMPARE(ResString(166), QStringLiteral("The EnglEULA.txt file has been deleted or moved."));

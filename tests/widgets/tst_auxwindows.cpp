@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -221,7 +222,7 @@ private slots:
                                                  {"Image1(2)", {338, 2048, 810, 810}},
                                                  {"Image1(3)", {1178, 2048, 810, 810}},
                                                  {"lblCompanyProduct", {2573, 1193, -1, -1}},
-                                                 {"lblPlatform", {4665, 1748, -1, -1}},
+                                                 {"lblPlatform", {}}, // moves left for a long name
                                                  {"lblCopyright", {4665, 2048, 2775, 255}},
                                                  {"lblCompany", {4665, 2288, 2775, 255}},
                                                  {"lblWarning", {375, 3068, 6855, 435}},
@@ -241,7 +242,7 @@ private slots:
                                               {"Label2", {360, 3000, 2055, 255}}};
         QTest::newRow("about") << "about"
                                << "FrmAbout"
-                               << "About Orvane Template" << QSize(6375, 3615)
+                               << "About Orvane Tallyboard" << QSize(6375, 3615)
                                << QList<Placed>{{"Image1(0)", {255, 120, 810, 810}},
                                                 {"Image1(1)", {1095, 120, 810, 810}},
                                                 {"Image1(2)", {255, 960, 810, 810}},
@@ -304,11 +305,25 @@ private slots:
         QCOMPARE(splash->Timer1->interval(), 6500);
 
         QCOMPARE(splash->lblCompanyProduct->text(), QStringLiteral("Orvane Tallyboard v2.02.01"));
-        QCOMPARE(splash->lblPlatform->text(), QStringLiteral("Win NT 9x 2k Me XP"));
+        const QLabel *platform = splash->lblPlatform;
+#ifdef Q_OS_WIN
+        QCOMPARE(platform->text(), QStringLiteral("Win NT 9x 2k Me XP"));
+        QCOMPARE(platform->pos(), TwipsPoint(4665, 1748));
+#else
+        // The system names itself and its kernel, whole and inside the window:
+        // a long name moves left, as far as the product name starts.
+        QVERIFY2(platform->text().startsWith(QSysInfo::prettyProductName()), qPrintable(platform->text()));
+        QVERIFY2(platform->text().endsWith(QSysInfo::kernelVersion()), qPrintable(platform->text()));
+        QCOMPARE(platform->y(), TwipsPoint(4665, 1748).y());
+        QVERIFY(platform->x() <= TwipsPoint(4665, 1748).x());
+        QVERIFY(platform->x() >= splash->lblCompanyProduct->x());
+        QVERIFY(splash->rect().contains(platform->geometry()));
+        QVERIFY(platform->fontMetrics().horizontalAdvance(platform->text()) <= platform->contentsRect().width());
+#endif
         QCOMPARE(splash->lblCompany->text(), QStringLiteral("Orvane Software"));
         QCOMPARE(splash->lblWarning->text(),
                  QStringLiteral("Disclaimer: Please read the End User License Agreement for details."));
-        QCOMPARE(splash->Label1->text(), QStringLiteral("Show Spalsh Screen at Startup"));
+        QCOMPARE(splash->Label1->text(), QStringLiteral("Show Splash Screen at Startup"));
         QCOMPARE(splash->Command1->text(), QStringLiteral("&Close"));
         QCOMPARE(splash->Check1->text(), QString());
         QCOMPARE(splash->lblCompanyProduct->pos(), TwipsPoint(2573, 1193));
