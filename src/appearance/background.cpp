@@ -59,11 +59,11 @@ void PaintHGradient(QWidget *window, int startColour, int endColour)
     window->update();
 }
 
-QSize TileGrid(QSize outerPixels, int tilePixels)
+QSize TileGrid(QSize outerPixels, QSize tilePixels)
 {
-    if (tilePixels <= 0)
+    if (tilePixels.width() <= 0 || tilePixels.height() <= 0)
         return {};
-    return QSize(outerPixels.width() / tilePixels + 2, outerPixels.height() / tilePixels + 2);
+    return QSize(outerPixels.width() / tilePixels.width() + 2, outerPixels.height() / tilePixels.height() + 2);
 }
 
 QImage TextureImage(int number)
@@ -93,7 +93,8 @@ void PaintTiles(QWidget *window, RetainedCanvas *canvas)
     // One tile, stretched and mirrored top to bottom; the grid of tiles starts at the
     // window's top-left corner and runs past its right and bottom edges.
     const QSize tileDevice = (tile * ratio).toSize().expandedTo(QSize(1, 1));
-    const QSize grid = TileGrid(window->frameGeometry().size(), std::max(qRound(tile.width()), 1));
+    // Tiles need not be square: the twips-per-pixel factor is rounded for the width only.
+    const QSize grid = TileGrid(window->frameGeometry().size(), tile.toSize().expandedTo(QSize(1, 1)));
     QPainter painter(&image);
     if (tileDevice.width() <= image.width() && tileDevice.height() <= image.height()) {
         QPixmap pattern = QPixmap::fromImage(

@@ -24,7 +24,7 @@ void PaintBackground(QWidget *window);
 
 // Columns and rows of tiles drawn for a window's outer size and a tile size in
 // pixels: always one more than fits, so the tiles reach past the edges.
-QSize TileGrid(QSize outerPixels, int tilePixels);
+QSize TileGrid(QSize outerPixels, QSize tilePixels);
 
 // A built-in texture, 101..150, at the resolution that suits the screen.
 QImage TextureImage(int number);

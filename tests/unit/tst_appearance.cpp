@@ -169,8 +169,9 @@ private slots:
     {
         QFETCH(QSize, window);
         QFETCH(int, scale);
-        QCOMPARE(TileGrid(QSize(133, 400), 100), QSize(3, 6));
-        QCOMPARE(TileGrid(QSize(200, 200), 0), QSize());
+        QCOMPARE(TileGrid(QSize(133, 400), QSize(100, 100)), QSize(3, 6));
+        QCOMPARE(TileGrid(QSize(133, 400), QSize(100, 50)), QSize(3, 10));
+        QCOMPARE(TileGrid(QSize(200, 200), QSize(0, 0)), QSize());
 
         Settings().FrmMainBackStyle = 2;
         Settings().BackImage = 102;
