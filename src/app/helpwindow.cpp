@@ -1,5 +1,6 @@
 #include "app/helpwindow.h"
 #include "app/openwindows.h"
+#include "app/stringtable.h"
 #include "settings/diagnostics.h"
 #include "settings/settingstable.h"
 
@@ -16,7 +17,7 @@ void ShowHelp(const QString &path, QWidget *owner)
         window->setWindowFlag(Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setObjectName(QStringLiteral("FrmHelp"));
-        window->setWindowTitle(SettingsAppName + QStringLiteral(" Help"));
+        window->setWindowTitle(SettingsAppName + ResString(218));
         window->setOpenExternalLinks(true);
         window->resize(640, 560);
     }
@@ -24,7 +25,7 @@ void ShowHelp(const QString &path, QWidget *owner)
         window->setSource(QUrl::fromLocalFile(path));
     } else {
         qCWarning(lcData).noquote() << "The help file" << path << "is missing or is not a file";
-        window->setPlainText(QStringLiteral("The help file %1 was not found.").arg(path));
+        window->setPlainText(ResString(219) + path + ResString(220));
     }
     window->show();
     window->raise();

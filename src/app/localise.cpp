@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -71,6 +72,14 @@ void LocaliseControl(QObject *control)
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(control)) {
         if (auto text = TextOfWhole(Tag(plain)))
             plain->setPlainText(*text);
+    } else if (auto *tabs = qobject_cast<QTabBar *>(control)) {
+        // Each tab keeps its caption's id in its data, as a control does in its tag.
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (auto text = TextOfWhole(tabs->tabData(i).toString()))
+                tabs->setTabText(i, *text);
+            if (auto tip = TextOfWhole(tabs->tabToolTip(i)))
+                tabs->setTabToolTip(i, *tip);
+        }
     } else if (auto *widget = qobject_cast<QWidget *>(control)) {
         if (auto text = TextOfLeading(Tag(widget)))
             SetCaption(widget, *text);

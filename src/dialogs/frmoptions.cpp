@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -202,15 +203,16 @@ FrmOptions::FrmOptions(FrmMain *owner)
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     placeTwips(SSTab1, TabsLeft, TabsTop, TabsWidth, TabsHeight);
-    const auto addTab = [this] {
+    const auto addTab = [this](int captionId) {
         auto *page = new TabPage(SSTab1);
-        SSTab1->addTab(page, QString());
+        const int index = SSTab1->addTab(page, QString());
+        SSTab1->tabBar()->setTabData(index, QString::number(captionId));
         return page->sheet();
     };
-    BuildBehaviorTab(addTab());
-    BuildAppearanceTab(addTab());
-    BuildSoundTab(addTab());
-    BuildLayoutTab(addTab());
+    BuildBehaviorTab(addTab(161));
+    BuildAppearanceTab(addTab(162));
+    BuildSoundTab(addTab(163));
+    BuildLayoutTab(addTab(199));
 
     cmdOK = MakeButton(this, QStringLiteral("cmdOK"), 116, 2520, 4920, 1095, 375);
     connect(cmdOK, &QPushButton::clicked, this, &FrmOptions::cmdOKClick);
@@ -360,21 +362,13 @@ void FrmOptions::Load()
     SetTopMost(this, Settings().FrmMainOntop == 1);
     LocaliseForm(this);
     NameUncaptionedControls();
-    SetTabCaptions();
+    SSTab1->setCurrentIndex(0);
     FillBehaviorTab();
     FillAppearanceTab();
     FillSoundTab();
     DisableUnavailableSounds();
     SelectLayoutOption();
     OptionsDialogOpen = true;
-}
-
-void FrmOptions::SetTabCaptions()
-{
-    static constexpr int captions[4] = {161, 162, 163, 199};
-    for (int i = 0; i < 4; ++i)
-        SSTab1->setTabText(i, ResString(captions[i]));
-    SSTab1->setCurrentIndex(0);
 }
 
 void FrmOptions::FillBehaviorTab()

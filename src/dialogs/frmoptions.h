@@ -94,7 +94,6 @@ private:
     void BuildLayoutTab(QWidget *tab);
     void NameUncaptionedControls();
 
-    void SetTabCaptions();
     void FillBehaviorTab();
     void FillAppearanceTab();
     void FillSoundTab();

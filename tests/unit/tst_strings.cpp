@@ -95,6 +95,9 @@ const QList<QPair<int, const char *>> Table{
     {215, "&Jokers"},
     {216, "151"},
     {217, "152"},
+    {218, " Help"},
+    {219, "The help file "},
+    {220, " was not found."},
 };
 
 } // namespace
