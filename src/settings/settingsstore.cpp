@@ -28,25 +28,51 @@ QString SettingsStore::DefaultIniPath()
            + SettingsAppName + QStringLiteral(".ini");
 }
 
-// The key as it is spelled in the store, or the key itself when nothing matches.
-QString SettingsStore::actualKey(const QString &section, const QString &key) const
+// The key as it is spelt in one section of the store; empty when it is not there.
+QString SettingsStore::keyIn(const QString &section, const QString &key) const
 {
-    const QString exact = section + QLatin1Char('/') + key;
-    if (m_settings->contains(exact))
-        return key;
     m_settings->beginGroup(section);
-    const QStringList keys = m_settings->childKeys();
-    m_settings->endGroup();
-    for (const QString &stored : keys) {
-        if (stored.compare(key, Qt::CaseInsensitive) == 0)
-            return stored;
+    QString found;
+    if (m_settings->contains(key)) {
+        found = key;
+    } else {
+        const QStringList keys = m_settings->childKeys();
+        for (const QString &stored : keys) {
+            if (stored.compare(key, Qt::CaseInsensitive) == 0) {
+                found = stored;
+                break;
+            }
+        }
     }
-    return key;
+    m_settings->endGroup();
+    return found;
+}
+
+SettingsStore::Entry SettingsStore::find(const QString &section, const QString &key) const
+{
+    // A hand-edited file may spell a section in any case, and may even hold two spellings.
+    const QStringList groups = m_settings->childGroups();
+    QStringList sections;
+    if (groups.contains(section))
+        sections << section;
+    for (const QString &group : groups) {
+        if (group != section && group.compare(section, Qt::CaseInsensitive) == 0)
+            sections << group;
+    }
+    for (const QString &candidate : sections) {
+        const QString stored = keyIn(candidate, key);
+        if (!stored.isEmpty())
+            return {candidate, stored};
+    }
+    return {sections.value(0, section), QString()};
 }
 
 QString SettingsStore::ReadSetting(const QString &section, const QString &key, const QString &defaultText) const
 {
-    const QVariant value = m_settings->value(section + QLatin1Char('/') + actualKey(section, key));
+    const Entry entry = find(section, key);
+    if (entry.key.isEmpty())
+        return defaultText;
+    const QVariant value = m_settings->value(entry.section + QLatin1Char('/') + entry.key);
     if (!value.isValid())
         return defaultText;
     // An unquoted comma in a hand-edited INI file makes Qt read a list.
@@ -62,7 +88,8 @@ QString SettingsStore::ReadSetting(const QString &section, const QString &key, i
 
 void SettingsStore::WriteSetting(const QString &section, const QString &key, const QString &text)
 {
-    m_settings->beginGroup(section);
+    // Into the section where a read finds the key, so the new value is the one read back.
+    m_settings->beginGroup(find(section, key).section);
     const QStringList keys = m_settings->childKeys();
     for (const QString &stored : keys) {
         if (stored != key && stored.compare(key, Qt::CaseInsensitive) == 0)

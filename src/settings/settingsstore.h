@@ -5,8 +5,8 @@
 
 class QSettings;
 
-// The per-user settings store: sections of text values, keys matched without
-// regard to letter case on every platform.
+// The per-user settings store: sections of text values, sections and keys
+// matched without regard to letter case on every platform.
 class SettingsStore {
 public:
     // The user's store: the registry on Windows, an INI file in the user's
@@ -28,6 +28,14 @@ public:
     static QString DefaultIniPath();
 
 private:
-    QString actualKey(const QString &section, const QString &key) const;
+    struct Entry {
+        QString section;
+        QString key; // empty when no spelling of the key is stored there
+    };
+    // Where a key is stored: the section as spelt first, then its other
+    // spellings. Without a stored key, the first spelling of the section the
+    // store holds, or the section as given.
+    Entry find(const QString &section, const QString &key) const;
+    QString keyIn(const QString &section, const QString &key) const;
     std::unique_ptr<QSettings> m_settings;
 };
