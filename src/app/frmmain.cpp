@@ -61,8 +61,8 @@ FrmMain::FrmMain(QWidget *parent)
     ConnectMenus();
     m_layout = std::make_unique<DeckLayout>(*m_deck, MenuImg);
 
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        connect(screen, &QScreen::availableGeometryChanged, this, [] { FitActiveWindowToWorkArea(); });
+    // A display change fits the active window into the work area of the screen that holds the strip.
+    OnWorkAreaChange(this, [this] { FitActiveWindowToWorkArea(WorkAreaTwips(screen())); });
 
     Load();
     TimerPosition->start();

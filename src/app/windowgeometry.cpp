@@ -72,12 +72,11 @@ void TwipsGeometry::SetHeight(int twips)
     m_window->resize(m_window->width(), std::max(client, 0));
 }
 
-void FitActiveWindowToWorkArea()
+void FitActiveWindowToWorkArea(const QRect &area)
 {
     QWidget *active = QApplication::activeWindow();
     if (!active)
         return;
-    const QRect area = WorkAreaTwips();
     TwipsGeometry window(active);
     if (area.width() < window.Width()) {
         window.SetLeft(area.x());

@@ -32,5 +32,5 @@ private:
     QPointer<QWidget> m_window;
 };
 
-// Fits the program's active window into the work area after a display change.
-void FitActiveWindowToWorkArea();
+// Fits the program's active window into a work area (twips) after a display change.
+void FitActiveWindowToWorkArea(const QRect &area);
