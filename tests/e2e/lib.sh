@@ -245,6 +245,22 @@ after_window_changes() { # after_window_changes WIN COMMAND...
     fail "window $win did not change after: $*"
 }
 
+# The splash screen of a start: the program's wide window that is neither of the two given.
+splash_window() { # splash_window MAIN TIP
+    local id
+    for _ in $(seq "$deadline_polls"); do
+        for id in $(xdotool search --onlyvisible --classname orvane-tallyboard 2>/dev/null || true); do
+            [ "$id" = "$1" ] || [ "$id" = "$2" ] && continue
+            [ "$(xwininfo -id "$id" | awk '/Width:/{print $2}')" -gt 300 ] && {
+                echo "$id"
+                return 0
+            }
+        done
+        sleep 0.05
+    done
+    fail "no splash screen"
+}
+
 first_run_quiet() { # settings that keep the start-up windows out of the way
     mkdir -p "$(dirname "$settings_file")"
     printf '[SystemSettings]\nSplashOnOff=0\nTipsOnOff=0\nShrinkWindow=0\n%s' "${1:-}" >"$settings_file"

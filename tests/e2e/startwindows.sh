@@ -19,16 +19,7 @@ start=$(date +%s%N)
 start_program
 main=$(wait_window "$caption")
 tip=$(wait_window "Tip of The Day")
-splash=
-for _ in $(seq "$deadline_polls"); do
-    for id in $(xdotool search --onlyvisible --classname orvane-tallyboard); do
-        [ "$id" = "$main" ] || [ "$id" = "$tip" ] && continue
-        [ "$(xwininfo -id "$id" | awk '/Width:/{print $2}')" -gt 300 ] && splash=$id
-    done
-    [ -n "$splash" ] && break
-    sleep 0.05
-done
-[ -n "$splash" ] || fail "no splash screen"
+splash=$(splash_window "$main" "$tip")
 echo "ok - splash, main window and tip window are shown"
 import -window root "$desk/start.png"
 

@@ -23,16 +23,7 @@ printf '[SystemSettings]\nShrinkWindow=0\nShowInTaskList=0\n' >"$settings_file"
 start_program
 win=$(wait_window "$caption")
 tip=$(wait_window "Tip of The Day")
-splash=
-for _ in $(seq "$deadline_polls"); do
-    for id in $(xdotool search --onlyvisible --classname orvane-tallyboard 2>/dev/null || true); do
-        [ "$id" = "$win" ] || [ "$id" = "$tip" ] && continue
-        [ "$(xwininfo -id "$id" | awk '/Width:/{print $2}')" -gt 300 ] && splash=$id
-    done
-    [ -n "$splash" ] && break
-    sleep 0.05
-done
-[ -n "$splash" ] || fail "no splash screen"
+splash=$(splash_window "$win" "$tip")
 eventually "the splash skips the pager" 1 skips_pager "$splash"
 eventually "the tip window skips the pager" 1 skips_pager "$tip"
 eventually "the splash closes" no is_viewable "$splash"
