@@ -169,8 +169,12 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         for (const QString &path :
-             {m_dir.path(), m_dir.filePath("missing.wav"), file("bad.wav", "not a wave"), QString()})
+             {m_dir.path(), m_dir.filePath("missing.wav"), file("bad.wav", "not a wave"), QString()}) {
+            QTest::ignoreMessage(QtWarningMsg, qPrintable("The sound file " + path
+                                                          + " is missing or is not a PCM wave file; the alert sound "
+                                                            "plays instead"));
             system->play(path, true);
+        }
         QVERIFY(timer.elapsed() < 5000);
     }
 };

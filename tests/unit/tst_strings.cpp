@@ -222,6 +222,7 @@ private slots:
         QVERIFY(file.open());
         file.write(R"({"170": "&Beenden", "216": "151", "217": "152"})");
         file.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^The string table /nonexistent.json cannot be read"));
         QVERIFY(!LoadStringTable(QStringLiteral("/nonexistent.json")));
         QCOMPARE(ResString(170), QStringLiteral("&Exit"));
         QVERIFY(LoadStringTable(file.fileName()));

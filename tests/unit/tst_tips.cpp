@@ -117,6 +117,8 @@ private slots:
             name.isEmpty() ? m_dir.filePath(QStringLiteral("nothing-here.txt")) : writeFile(name, bytes);
         TipList tips;
         tips.setLines({"left over"});
+        if (!found)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable("The data file " + path + " is missing or is not a file"));
         QCOMPARE(tips.load(path), found);
         QCOMPARE(tips.lines(), lines);
     }
@@ -131,6 +133,7 @@ private slots:
     {
         QFETCH(QString, path);
         TipList tips;
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("The data file " + path + " is missing or is not a file"));
         QVERIFY(!tips.load(path));
         QVERIFY(tips.lines().isEmpty());
     }

@@ -441,10 +441,12 @@ private slots:
     {
         QFETCH(bool, emptyFile);
         QFETCH(QString, shown);
-        if (emptyFile)
+        if (emptyFile) {
             useDataFolder(QStringLiteral("tips/EnglTip.txt"), QByteArray());
-        else
+        } else {
             useDataFolder();
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^The data file .*/tips/EnglTip.txt is missing"));
+        }
         auto *tip = static_cast<FrmTip *>(open(QStringLiteral("tip")));
         QVERIFY(FrmTip::TipLoaded);
         QCOMPARE(tip->lblTipText->text(), shown);
@@ -496,6 +498,7 @@ private slots:
     void missingLicenceSaysSoFirst()
     {
         useDataFolder();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^The data file .*/EULA/EnglEULA.txt is missing"));
         auto *viewer = static_cast<FrmEULA *>(open(QStringLiteral("eula")));
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages[0].text, QStringLiteral("The EnglEULA.txt file has been deleted or moved."));

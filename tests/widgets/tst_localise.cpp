@@ -141,6 +141,7 @@ private slots:
     {
         QVERIFY(LoadStringTable(m_capitals));
         const QString missing = m_dir.filePath(QStringLiteral("no-such-help.html"));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("The help file " + missing + " is missing or is not a file"));
         ShowHelp(missing, nullptr);
         QTextBrowser *help = nullptr;
         for (QWidget *window : QApplication::topLevelWidgets()) {
