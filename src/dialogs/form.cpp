@@ -59,11 +59,10 @@ void Form::placeTwips(QWidget *control, int left, int top, int width, int height
         control->resize(PixelsFromTwipsX(width), PixelsFromTwipsY(height));
 }
 
-void Form::centreOn(const QWidget *other)
+void Form::centreOnScreen()
 {
-    const QRect area =
-        other && other->isVisible() ? other->frameGeometry() : QGuiApplication::primaryScreen()->geometry();
-    move(area.center() - rect().center());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
 }
 
 void Form::placeBeside(const QWidget *mainWindow)

@@ -34,8 +34,8 @@ public:
     void setClientSizeTwips(int width, int height);
     // A control's place in its parent, in twips; a negative size keeps the control's own.
     static void placeTwips(QWidget *control, int left, int top, int width = -1, int height = -1);
-    // Centres the window on another window, or on the screen without one.
-    void centreOn(const QWidget *other);
+    // Centres the window on the screen.
+    void centreOnScreen();
     // Opens the window beside the main window, wholly on the screen that holds
     // it, so that the main window stays in view; centred on that screen while
     // the main window is not shown.

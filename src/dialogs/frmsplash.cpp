@@ -145,7 +145,7 @@ void FrmSplash::Load()
     palette.setColor(QPalette::Window, QColor(PackedToRgb(32768)));
     Check1->setPalette(palette);
     Check1->setAutoFillBackground(true);
-    centreOn(nullptr);
+    centreOnScreen();
     // A splash type keeps it off most task bars; the state keeps it off the rest.
     SetSkipTaskbar(this, true);
     show();
