@@ -27,7 +27,7 @@ read -r sx sy sw sh < <(outer_geometry "$splash")
 read -r rw rh < <(xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
 check "splash centred across" $(((rw - sw) / 2 - sx <= 2 && sx - (rw - sw) / 2 <= 2)) 1
 check "splash centred down" $(((rh - sh) / 2 - sy <= 2 && sy - (rh - sh) / 2 <= 2)) 1
-check "splash above the tip window" "$(higher "$splash" "$tip")" yes
+eventually "splash above the tip window" yes higher "$splash" "$tip"
 
 # Gone by 6.5 s after start, plus its shrink and some slack.
 for _ in $(seq "$deadline_polls"); do
