@@ -88,15 +88,17 @@ outer_geometry() {
 
 is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable' && echo yes || echo no; }
 
-# A window is settled when it is shown, framed, and its outer geometry has
-# stopped changing (the program places it again once it knows its frame).
+# A window is settled when it is shown, framed, and its outer geometry is the
+# same as at the last poll (the program places it again once it knows its
+# frame). settled WIN: compares with, and records, the geometry of the last call.
+last_geometry=
 settled() {
-    local first second
+    local now
     [ "$(is_viewable "$1")" = yes ] || return 1
-    first=$(outer_geometry "$1") || return 1
-    sleep 0.1
-    second=$(outer_geometry "$1") || return 1
-    [ "$first" = "$second" ]
+    now="$1 $(outer_geometry "$1")" || return 1
+    [ "$now" = "$last_geometry" ] && return 0
+    last_geometry=$now
+    return 1
 }
 
 # The settled, mapped client window with the given title.
