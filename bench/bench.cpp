@@ -2,15 +2,15 @@
 //   orvane-bench                       offscreen
 //   QT_QPA_PLATFORM=xcb orvane-bench   on a desktop, so repaints reach the X server
 #include "app/application.h"
-#include "app/frmmain.h"
-#include "appearance/background.h"
-#include "cards/cardimage.h"
-#include "cards/deck.h"
-#include "settings/programpaths.h"
-#include "settings/settingsstore.h"
-#include "settings/settingstable.h"
-#include "sound/soundeffects.h"
-#include "sound/waveplayer.h"
+#include "ui/stripwindow.h"
+#include "ui/background.h"
+#include "ui/cardimage.h"
+#include "ui/deckview.h"
+#include "model/programpaths.h"
+#include "model/settingsstore.h"
+#include "model/settingstable.h"
+#include "platform/soundeffects.h"
+#include "platform/waveplayer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
     Settings().TipsOnOff = 0;
 
     Application::instance().StartApplication();
-    FrmMain *window = Application::instance().mainWindow();
+    StripWindow *window = Application::instance().mainWindow();
     window->resize(133, 375);
     QApplication::processEvents();
 

@@ -1,14 +1,14 @@
 #include "app/application.h"
 
-#include "app/desktopstate.h"
-#include "app/frmmain.h"
-#include "app/programstate.h"
-#include "dialogs/frmabout.h"
-#include "dialogs/frmeula.h"
-#include "dialogs/frmoptions.h"
-#include "dialogs/frmsplash.h"
-#include "dialogs/frmtip.h"
-#include "settings/settingstable.h"
+#include "platform/desktopstate.h"
+#include "ui/stripwindow.h"
+#include "ui/programstate.h"
+#include "ui/aboutbox.h"
+#include "ui/licencewindow.h"
+#include "ui/optionsdialog.h"
+#include "ui/splashwindow.h"
+#include "ui/tipwindow.h"
+#include "model/settingstable.h"
 
 #include <QApplication>
 
@@ -22,13 +22,13 @@ void Application::StartApplication()
 {
     const SettingsTable &settings = Settings();
     ApplyTaskListVisibility(settings.ShowInTaskList != 0);
-    QPointer<FrmSplash> splash;
+    QPointer<SplashWindow> splash;
     if (settings.SplashOnOff == 1) {
         splash = ShowSplash(false);
         // Drawn before the main window, whose loading takes a moment.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    m_main = new FrmMain;
+    m_main = new StripWindow;
     connectCommands(m_main);
     m_main->PlaceWindow(settings.FrmMainTop, settings.FrmMainLeft, settings.FrmMainHeight, settings.FrmMainWidth);
     m_main->ApplyAlwaysOnTop(settings.FrmMainOntop == 1);
@@ -43,14 +43,16 @@ void Application::StartApplication()
     }
 }
 
-void Application::connectCommands(FrmMain *window)
+void Application::connectCommands(StripWindow *window)
 {
-    connect(window, &FrmMain::unloaded, this, &Application::mainWindowUnloaded);
-    connect(window, &FrmMain::splashRequested, this, [] { ShowSplash(true); });
-    connect(window, &FrmMain::tipsRequested, window, [window] { ShowTip(window); });
-    connect(window, &FrmMain::aboutRequested, window, [window] { ShowAbout(window); });
-    connect(window, &FrmMain::eulaRequested, window, [window] { ShowEula(window); });
-    connect(window, &FrmMain::optionsRequested, window, [window] { ShowFrmOptions(window); });
+    connect(window, &StripWindow::unloaded, this, &Application::mainWindowUnloaded);
+    connect(window, &StripWindow::splashRequested, this, [] { ShowSplash(true); });
+    connect(window, &StripWindow::tipsRequested, window, [window] { ShowTip(window); });
+    connect(window, &StripWindow::aboutRequested, window, [window] { ShowAbout(window); });
+    connect(window, &StripWindow::eulaRequested, window, [window] { ShowEula(window); });
+    connect(window, &StripWindow::optionsRequested, window, [window] { ShowOptionsDialog(window); });
+    // Queued, so that a modal run of the dialog has returned before the window that owns it goes.
+    connect(window, &StripWindow::resetAllRequested, this, &Application::RestartWithResetSettings, Qt::QueuedConnection);
 }
 
 void Application::RestartWithResetSettings()

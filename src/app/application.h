@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "app/frmmain.h"
+#include "ui/stripwindow.h"
 
 // The program's start and its end: the windows in their order at start, and
 // the end of the program once the main window's close has run.
@@ -17,12 +17,12 @@ public:
     // Closes the main window and starts again from the stored reset values.
     void RestartWithResetSettings();
 
-    FrmMain *mainWindow() const { return m_main; }
+    StripWindow *mainWindow() const { return m_main; }
 
 private:
-    void connectCommands(FrmMain *window);
+    void connectCommands(StripWindow *window);
     void mainWindowUnloaded();
 
-    QPointer<FrmMain> m_main;
+    QPointer<StripWindow> m_main;
     bool m_restarting = false;
 };

@@ -1,6 +1,6 @@
 #include "app/application.h"
-#include "cards/picturesets.h"
-#include "settings/settingstable.h"
+#include "ui/picturesets.h"
+#include "model/settingstable.h"
 
 #include <QApplication>
 #include <QIcon>

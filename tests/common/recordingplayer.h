@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/waveplayer.h"
+#include "platform/waveplayer.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/programpaths.h"
-#include "settings/settingsstore.h"
-#include "settings/settingstable.h"
+#include "model/programpaths.h"
+#include "model/settingsstore.h"
+#include "model/settingstable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Numbers read from text: stored settings values, and the whole-number and
 // leading-number conversions of the window designs.
-#include "app/stringtable.h"
+#include "model/stringtable.h"
 #include "fuzzcheck.h"
-#include "settings/settingstable.h"
+#include "model/settingstable.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 // The wave-file header reader, on any bytes.
 #include "fuzzcheck.h"
-#include "sound/wavefile.h"
+#include "platform/wavefile.h"
 
 #include <QBuffer>
 

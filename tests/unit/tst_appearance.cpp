@@ -1,7 +1,7 @@
-#include "appearance/background.h"
-#include "appearance/phaseout.h"
-#include "appearance/retainedcanvas.h"
-#include "settings/settingstable.h"
+#include "ui/background.h"
+#include "ui/shrinkingclose.h"
+#include "ui/retainedcanvas.h"
+#include "model/settingstable.h"
 
 #include <QPaintEvent>
 #include <QtTest>
@@ -104,7 +104,7 @@ private slots:
         ticker.setInterval(10);
         connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
         ticker.start();
-        PhaseOutForm(0, &window);
+        ShrinkAndClose(0, &window);
         ticker.stop();
 
         QVERIFY(window.isHidden());
@@ -123,7 +123,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         MaskRecorder recorder(&window);
-        PhaseOutForm(0, &window);
+        ShrinkAndClose(0, &window);
         QVERIFY(window.isHidden());
         QVERIFY(recorder.masks.isEmpty());
         QVERIFY(window.mask().isEmpty());

@@ -1,4 +1,4 @@
-#include "cards/cardmodel.h"
+#include "model/cardmodel.h"
 
 #include <QSet>
 #include <QtTest>

@@ -1,13 +1,13 @@
 // Failures a user may need to diagnose are logged in the orvane.* categories.
 #include "testsupport.h"
 
-#include "app/helpwindow.h"
-#include "app/stringtable.h"
-#include "dialogs/form.h"
-#include "dialogs/frmeula.h"
-#include "dialogs/frmtip.h"
-#include "settings/diagnostics.h"
-#include "sound/waveplayer.h"
+#include "ui/helpwindow.h"
+#include "model/stringtable.h"
+#include "ui/secondarywindow.h"
+#include "ui/licencewindow.h"
+#include "ui/tipwindow.h"
+#include "model/diagnostics.h"
+#include "platform/waveplayer.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -48,10 +48,10 @@ class TestDiagnostics : public QObject {
     {
         switch (file) {
         case Tips:
-            delete new FrmTip;
+            delete new TipWindow;
             break;
         case Licence:
-            delete new FrmEULA;
+            delete new LicenceWindow;
             break;
         case Help:
             ShowHelp(dataPath(Help), nullptr);

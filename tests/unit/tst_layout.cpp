@@ -1,4 +1,4 @@
-#include "layout/cardlayout.h"
+#include "model/cardlayout.h"
 
 #include <QSet>
 #include <QtTest>
@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(Origin(m, 0, PictureGroup::Hearts, 0), QPoint(1860, 60));
         QCOMPARE(Origin(m, 0, PictureGroup::Spades, 12), QPoint(60, 7260));
         QCOMPARE(Origin(m, 0, PictureGroup::Jokers, 0), QPoint(660, 7860));
-        const QRect menu = CellRect(m, *PictureCell(0, PictureGroup::MenuImg, 1));
+        const QRect menu = CellRect(m, *PictureCell(0, PictureGroup::MenuPictures, 1));
         QCOMPARE(menu.topLeft(), QPoint(1260, 8460));
         QCOMPARE(menu.y() + menu.height(), 9000);
     }
@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(QSize(m.CardWidth, m.CardHeight), QSize(810, 270));
         QCOMPARE(Origin(m, 1, PictureGroup::Spades, 12), QPoint(90, 3630));
         QCOMPARE(Origin(m, 1, PictureGroup::Diamonds, 0), QPoint(90, 3930));
-        QCOMPARE(Origin(m, 1, PictureGroup::MenuImg, 1), QPoint(990, 8130));
+        QCOMPARE(Origin(m, 1, PictureGroup::MenuPictures, 1), QPoint(990, 8130));
     }
 
     void degenerateClientAreas()
@@ -147,7 +147,7 @@ private slots:
         for (PictureGroup g : {PictureGroup::Spades, PictureGroup::Hearts, PictureGroup::Diamonds, PictureGroup::Clubs})
             add(g, 13);
         add(PictureGroup::Jokers, 2);
-        add(PictureGroup::MenuImg, 2);
+        add(PictureGroup::MenuPictures, 2);
         QCOMPARE(cells.size(), 56);
         QCOMPARE(grid.width() * grid.height() - 56, emptyCells);
     }
@@ -158,10 +158,10 @@ private slots:
         QCOMPARE(*PictureCell(1, PictureGroup::Clubs, 0), QPoint(1, 13));
         QCOMPARE(*PictureCell(1, PictureGroup::Jokers, 1), QPoint(1, 26));
         QCOMPARE(*PictureCell(2, PictureGroup::Hearts, 7), QPoint(7, 3));
-        QCOMPARE(*PictureCell(2, PictureGroup::MenuImg, 0), QPoint(14, 1));
+        QCOMPARE(*PictureCell(2, PictureGroup::MenuPictures, 0), QPoint(14, 1));
         QCOMPARE(*PictureCell(3, PictureGroup::Diamonds, 2), QPoint(15, 0));
         QCOMPARE(*PictureCell(3, PictureGroup::Jokers, 0), QPoint(26, 0));
-        QCOMPARE(*PictureCell(3, PictureGroup::MenuImg, 1), QPoint(27, 1));
+        QCOMPARE(*PictureCell(3, PictureGroup::MenuPictures, 1), QPoint(27, 1));
     }
 
     void docking_data()

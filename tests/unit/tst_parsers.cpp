@@ -1,9 +1,9 @@
 // The readers of bytes from outside the program, fed bytes directly as the
 // fuzz targets in tests/fuzz feed them; inputs the fuzzers found stay here.
-#include "app/stringtable.h"
-#include "dialogs/tips.h"
-#include "settings/settingstable.h"
-#include "sound/wavefile.h"
+#include "model/stringtable.h"
+#include "model/textfiles.h"
+#include "model/settingstable.h"
+#include "platform/wavefile.h"
 
 #include <QBuffer>
 #include <QtEndian>

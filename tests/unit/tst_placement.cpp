@@ -1,4 +1,4 @@
-#include "layout/placement.h"
+#include "model/placement.h"
 
 #include <QtTest>
 

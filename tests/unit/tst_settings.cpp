@@ -1,6 +1,6 @@
-#include "settings/programpaths.h"
-#include "settings/settingsstore.h"
-#include "settings/settingstable.h"
+#include "model/programpaths.h"
+#include "model/settingsstore.h"
+#include "model/settingstable.h"
 
 #include <QFile>
 #include <QSettings>

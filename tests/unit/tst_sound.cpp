@@ -1,9 +1,9 @@
 #include "recordingplayer.h"
 
-#include "settings/settingstable.h"
-#include "sound/soundeffects.h"
-#include "sound/wavefile.h"
-#include "sound/waveplayer.h"
+#include "model/settingstable.h"
+#include "platform/soundeffects.h"
+#include "platform/wavefile.h"
+#include "platform/waveplayer.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "settings/settingsstore.h"
+#include "model/settingsstore.h"
 
 #include <QFile>
 #include <QSettings>

@@ -1,6 +1,6 @@
-#include "app/localise.h"
-#include "app/stringtable.h"
-#include "cards/cardimage.h"
+#include "ui/localise.h"
+#include "model/stringtable.h"
+#include "ui/cardimage.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "dialogs/sysinfo.h"
+#include "platform/sysinfo.h"
 
 #include <QMap>
 #include <QtTest>

@@ -1,7 +1,7 @@
-#include "app/screen.h"
-#include "appearance/background.h"
-#include "appearance/retainedcanvas.h"
-#include "settings/settingstable.h"
+#include "platform/screens.h"
+#include "ui/background.h"
+#include "ui/retainedcanvas.h"
+#include "model/settingstable.h"
 
 #include <QPaintEvent>
 #include <QtTest>

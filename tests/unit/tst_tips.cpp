@@ -1,4 +1,4 @@
-#include "dialogs/tips.h"
+#include "model/textfiles.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

@@ -1,15 +1,15 @@
 #include "recordingplayer.h"
 #include "testsupport.h"
 
-#include "app/programstate.h"
-#include "app/screen.h"
-#include "appearance/phaseout.h"
-#include "dialogs/frmabout.h"
-#include "dialogs/frmeula.h"
-#include "dialogs/frmsplash.h"
-#include "dialogs/frmtip.h"
-#include "dialogs/sysinfo.h"
-#include "sound/soundeffects.h"
+#include "ui/programstate.h"
+#include "platform/screens.h"
+#include "ui/shrinkingclose.h"
+#include "ui/aboutbox.h"
+#include "ui/licencewindow.h"
+#include "ui/splashwindow.h"
+#include "ui/tipwindow.h"
+#include "platform/sysinfo.h"
+#include "platform/soundeffects.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -150,17 +150,17 @@ class TestAuxWindows : public QObject {
         return path;
     }
 
-    Form *open(const QString &kind)
+    SecondaryWindow *open(const QString &kind)
     {
-        Form *window = nullptr;
+        SecondaryWindow *window = nullptr;
         if (kind == QLatin1String("splash"))
             return ShowSplash(false);
         if (kind == QLatin1String("tip"))
-            window = new FrmTip;
+            window = new TipWindow;
         else if (kind == QLatin1String("about"))
-            window = new FrmAbout;
+            window = new AboutBox;
         else
-            window = new FrmEULA;
+            window = new LicenceWindow;
         window->show();
         return window;
     }
@@ -197,10 +197,10 @@ private slots:
     void cleanup()
     {
         for (QWidget *window : QApplication::topLevelWidgets())
-            if (qobject_cast<Form *>(window))
+            if (qobject_cast<SecondaryWindow *>(window))
                 UnloadWindow(window);
         DeleteClosedWindows();
-        QVERIFY(!FrmSplash::SplashLoaded && !FrmTip::TipLoaded && !AboutBoxOpen && !LicenceViewerOpen);
+        QVERIFY(!SplashWindow::SplashLoaded && !TipWindow::TipLoaded && !AboutBoxOpen && !LicenceViewerOpen);
     }
 
     // Loading
@@ -215,50 +215,50 @@ private slots:
         QTest::addColumn<QSize>("client");
         QTest::addColumn<QList<Placed>>("controls");
         QTest::newRow("splash") << "splash"
-                                << "FrmSplash"
+                                << "SplashWindow"
                                 << "" << QSize(7650, 4830)
-                                << QList<Placed>{{"Image1(0)", {338, 1208, 810, 810}},
-                                                 {"Image1(1)", {1178, 1208, 810, 810}},
-                                                 {"Image1(2)", {338, 2048, 810, 810}},
-                                                 {"Image1(3)", {1178, 2048, 810, 810}},
-                                                 {"lblCompanyProduct", {2573, 1193, -1, -1}},
-                                                 {"lblPlatform", {}}, // moves left for a long name
-                                                 {"lblCopyright", {4665, 2048, 2775, 255}},
-                                                 {"lblCompany", {4665, 2288, 2775, 255}},
-                                                 {"lblWarning", {375, 3068, 6855, 435}},
-                                                 {"Command1", {3068, 3548, 1455, 375}},
-                                                 {"Check1", {240, 3833, 255, 255}},
-                                                 {"Label1", {585, 3848, 2295, 255}},
-                                                 {"Timer1", {}}};
+                                << QList<Placed>{{"suitImages(0)", {338, 1208, 810, 810}},
+                                                 {"suitImages(1)", {1178, 1208, 810, 810}},
+                                                 {"suitImages(2)", {338, 2048, 810, 810}},
+                                                 {"suitImages(3)", {1178, 2048, 810, 810}},
+                                                 {"productLabel", {2573, 1193, -1, -1}},
+                                                 {"platformLabel", {}}, // moves left for a long name
+                                                 {"copyrightLabel", {4665, 2048, 2775, 255}},
+                                                 {"companyLabel", {4665, 2288, 2775, 255}},
+                                                 {"warningLabel", {375, 3068, 6855, 435}},
+                                                 {"closeButton", {3068, 3548, 1455, 375}},
+                                                 {"startupBox", {240, 3833, 255, 255}},
+                                                 {"startupLabel", {585, 3848, 2295, 255}},
+                                                 {"closeTimer", {}}};
         QTest::newRow("tip") << "tip"
-                             << "FrmTip"
+                             << "TipWindow"
                              << "Tip of The Day" << QSize(5415, 3330)
-                             << QList<Placed>{{"Picture1", {120, 120, 3735, 2715}},
-                                              {"Label1", {540, 180, 2655, 255}},
-                                              {"lblTipText", {180, 840, 3255, 1635}},
-                                              {"cmdOK", {4080, 120, 1215, 375}},
-                                              {"cmdNextTip", {4080, 600, 1215, 375}},
-                                              {"chkLoadTipsAtStartup", {120, 2940, 255, 315}},
-                                              {"Label2", {360, 3000, 2055, 255}}};
+                             << QList<Placed>{{"picture", {120, 120, 3735, 2715}},
+                                              {"titleLabel", {540, 180, 2655, 255}},
+                                              {"tipText", {180, 840, 3255, 1635}},
+                                              {"okButton", {4080, 120, 1215, 375}},
+                                              {"nextTipButton", {4080, 600, 1215, 375}},
+                                              {"startupBox", {120, 2940, 255, 315}},
+                                              {"startupLabel", {360, 3000, 2055, 255}}};
         QTest::newRow("about") << "about"
-                               << "FrmAbout"
+                               << "AboutBox"
                                << "About Orvane Tallyboard" << QSize(6375, 3615)
-                               << QList<Placed>{{"Image1(0)", {255, 120, 810, 810}},
-                                                {"Image1(1)", {1095, 120, 810, 810}},
-                                                {"Image1(2)", {255, 960, 810, 810}},
-                                                {"Image1(3)", {1095, 960, 810, 810}},
-                                                {"lblVersion", {2055, 120, 4095, 345}},
-                                                {"lblDescription", {2040, 600, 4095, 450}},
-                                                {"Line1(0)", {}},
-                                                {"Line1(1)", {}},
-                                                {"lblDisclaimer", {150, 2625, 3870, 825}},
-                                                {"cmdOK", {4815, 2625, 1467, 345}},
-                                                {"cmdSysInfo", {4815, 3075, 1452, 345}}};
+                               << QList<Placed>{{"suitImages(0)", {255, 120, 810, 810}},
+                                                {"suitImages(1)", {1095, 120, 810, 810}},
+                                                {"suitImages(2)", {255, 960, 810, 810}},
+                                                {"suitImages(3)", {1095, 960, 810, 810}},
+                                                {"versionLabel", {2055, 120, 4095, 345}},
+                                                {"descriptionLabel", {2040, 600, 4095, 450}},
+                                                {"etchedRule(0)", {}},
+                                                {"etchedRule(1)", {}},
+                                                {"disclaimerLabel", {150, 2625, 3870, 825}},
+                                                {"okButton", {4815, 2625, 1467, 345}},
+                                                {"systemInfoButton", {4815, 3075, 1452, 345}}};
         QTest::newRow("eula") << "eula"
-                              << "FrmEULA"
+                              << "LicenceWindow"
                               << "End User License Agreement" << QSize(7365, 4785)
-                              << QList<Placed>{{"Text1", {180, 180, 6990, 3930}},
-                                               {"Command1", {2482, 4200, 2400, 510}}};
+                              << QList<Placed>{{"licenceText", {180, 180, 6990, 3930}},
+                                               {"closeButton", {2482, 4200, 2400, 510}}};
     }
     void everyWindowIsBuiltFromItsDesign()
     {
@@ -267,7 +267,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QSize, client);
         QFETCH(QList<Placed>, controls);
-        Form *window = open(kind);
+        SecondaryWindow *window = open(kind);
         QCOMPARE(window->objectName(), name);
         QCOMPARE(window->windowTitle(), title);
         QCOMPARE(window->size(), QSize(PixelsFromTwipsX(client.width()), PixelsFromTwipsY(client.height())));
@@ -292,20 +292,20 @@ private slots:
 
     void splashShowsTheProgramOnAGreenGradient()
     {
-        FrmSplash *splash = ShowSplash(false);
+        SplashWindow *splash = ShowSplash(false);
         QVERIFY(splash->isVisible());
-        QVERIFY(FrmSplash::SplashLoaded);
+        QVERIFY(SplashWindow::SplashLoaded);
         QCOMPARE(sounds(), QStringList{"splash.wav"}); // and no check-box sound
-        QVERIFY(splash->Check1->isChecked());
+        QVERIFY(splash->startupBox->isChecked());
         QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(splash->windowType(), Qt::SplashScreen);
         QCOMPARE(splash->size(), QSize(PixelsFromTwipsX(7650), PixelsFromTwipsY(4830)));
         QCOMPARE(splash->geometry().center(), splash->screen()->geometry().center());
-        QVERIFY(splash->Timer1->isActive());
-        QCOMPARE(splash->Timer1->interval(), 6500);
+        QVERIFY(splash->closeTimer->isActive());
+        QCOMPARE(splash->closeTimer->interval(), 6500);
 
-        QCOMPARE(splash->lblCompanyProduct->text(), QStringLiteral("Orvane Tallyboard v2.02.01"));
-        const QLabel *platform = splash->lblPlatform;
+        QCOMPARE(splash->productLabel->text(), QStringLiteral("Orvane Tallyboard v2.02.01"));
+        const QLabel *platform = splash->platformLabel;
 #ifdef Q_OS_WIN
         QCOMPARE(platform->text(), QStringLiteral("Win NT 9x 2k Me XP"));
         QCOMPARE(platform->pos(), TwipsPoint(4665, 1748));
@@ -316,42 +316,42 @@ private slots:
         QVERIFY2(platform->text().endsWith(QSysInfo::kernelVersion()), qPrintable(platform->text()));
         QCOMPARE(platform->y(), TwipsPoint(4665, 1748).y());
         QVERIFY(platform->x() <= TwipsPoint(4665, 1748).x());
-        QVERIFY(platform->x() >= splash->lblCompanyProduct->x());
+        QVERIFY(platform->x() >= splash->productLabel->x());
         QVERIFY(splash->rect().contains(platform->geometry()));
         QVERIFY(platform->fontMetrics().horizontalAdvance(platform->text()) <= platform->contentsRect().width());
 #endif
-        QCOMPARE(splash->lblCompany->text(), QStringLiteral("Orvane Software"));
-        QCOMPARE(splash->lblWarning->text(),
+        QCOMPARE(splash->companyLabel->text(), QStringLiteral("Orvane Software"));
+        QCOMPARE(splash->warningLabel->text(),
                  QStringLiteral("Disclaimer: Please read the End User License Agreement for details."));
-        QCOMPARE(splash->Label1->text(), QStringLiteral("Show Splash Screen at Startup"));
-        QCOMPARE(splash->Command1->text(), QStringLiteral("&Close"));
-        QCOMPARE(splash->Check1->text(), QString());
-        QCOMPARE(splash->lblCompanyProduct->pos(), TwipsPoint(2573, 1193));
-        QCOMPARE(splash->lblCompanyProduct->font().pointSizeF(), 18.0);
-        QCOMPARE(splash->Command1->geometry(), TwipsRect(3068, 3548, 1455, 375));
-        for (QLabel *image : splash->Image1) {
+        QCOMPARE(splash->startupLabel->text(), QStringLiteral("Show Splash Screen at Startup"));
+        QCOMPARE(splash->closeButton->text(), QStringLiteral("&Close"));
+        QCOMPARE(splash->startupBox->text(), QString());
+        QCOMPARE(splash->productLabel->pos(), TwipsPoint(2573, 1193));
+        QCOMPARE(splash->productLabel->font().pointSizeF(), 18.0);
+        QCOMPARE(splash->closeButton->geometry(), TwipsRect(3068, 3548, 1455, 375));
+        for (QLabel *image : splash->suitImages) {
             QVERIFY(!image->pixmap().isNull());
             QCOMPARE(image->size(), QSize(PixelsFromTwipsX(810), PixelsFromTwipsY(810)));
         }
 
         QCOMPARE(QColor(PixelAt(splash, QPoint(0, 2))), QColor(0, 128, 0));
         QCOMPARE(QColor(PixelAt(splash, QPoint(splash->width() - 1, 2))), QColor(0, 255, 0));
-        QCOMPARE(splash->Check1->palette().color(QPalette::Window), QColor(0, 128, 0));
+        QCOMPARE(splash->startupBox->palette().color(QPalette::Window), QColor(0, 128, 0));
     }
 
     void aboutShowsTheProgramAndAnEtchedRule()
     {
-        auto *about = static_cast<FrmAbout *>(open(QStringLiteral("about")));
+        auto *about = static_cast<AboutBox *>(open(QStringLiteral("about")));
         QVERIFY(AboutBoxOpen);
         QVERIFY(sounds().isEmpty());
-        QCOMPARE(about->lblVersion->text(), QStringLiteral("Orvane Tallyboard v2.02.01"));
-        QVERIFY(about->lblVersion->font().bold());
-        QCOMPARE(about->lblDescription->text(), QStringLiteral("Orvane Hearts, Spades, and Bridge Tallyboard"));
-        QCOMPARE(about->lblDisclaimer->text(),
+        QCOMPARE(about->versionLabel->text(), QStringLiteral("Orvane Tallyboard v2.02.01"));
+        QVERIFY(about->versionLabel->font().bold());
+        QCOMPARE(about->descriptionLabel->text(), QStringLiteral("Orvane Hearts, Spades, and Bridge Tallyboard"));
+        QCOMPARE(about->disclaimerLabel->text(),
                  QStringLiteral("Disclaimer: Please read the End User License Agreement for details."));
-        QCOMPARE(about->cmdOK->text(), QStringLiteral("OK"));
-        QCOMPARE(about->cmdSysInfo->text(), QStringLiteral("&System Info..."));
-        QVERIFY(about->cmdOK->isDefault());
+        QCOMPARE(about->okButton->text(), QStringLiteral("OK"));
+        QCOMPARE(about->systemInfoButton->text(), QStringLiteral("&System Info..."));
+        QVERIFY(about->okButton->isDefault());
         QCOMPARE(about->size(), QSize(PixelsFromTwipsX(6375), PixelsFromTwipsY(3615)));
 
         // Grey above white, across the window below the pictures: the grey line
@@ -383,7 +383,7 @@ private slots:
     void greenGradientBehindTheWindow()
     {
         QFETCH(QString, kind);
-        Form *window = open(kind);
+        SecondaryWindow *window = open(kind);
         const QImage image = window->grab().toImage();
         const int right = image.width() - 1;
         QCOMPARE(QColor(image.pixel(0, 2)), QColor(0, 128, 0));
@@ -397,35 +397,35 @@ private slots:
 
     void tipShowsOneLineOfTheTipsFile()
     {
-        auto *tip = static_cast<FrmTip *>(open(QStringLiteral("tip")));
+        auto *tip = static_cast<TipWindow *>(open(QStringLiteral("tip")));
         const QStringList all = lines(TipsFilePath());
         QVERIFY(all.size() > 3);
-        QVERIFY(FrmTip::TipLoaded);
+        QVERIFY(TipWindow::TipLoaded);
         QVERIFY(sounds().isEmpty());
         QCOMPARE(tip->tips().lines(), all);
         QVERIFY(tip->tips().number() >= 1 && tip->tips().number() <= all.size());
-        QCOMPARE(tip->lblTipText->text(), all.at(tip->tips().number() - 1));
-        QCOMPARE(tip->Label1->text(), QStringLiteral("Tip of The Day"));
-        QCOMPARE(tip->Label2->text(), QStringLiteral("Show Tips at Startup"));
-        QCOMPARE(tip->cmdOK->text(), QStringLiteral("&OK"));
-        QCOMPARE(tip->cmdNextTip->text(), QStringLiteral("&Next Tip"));
-        QVERIFY(tip->cmdOK->isDefault());
-        QVERIFY(!tip->Picture1->pixmap().isNull());
-        QCOMPARE(tip->Picture1->geometry(), TwipsRect(120, 120, 3735, 2715));
+        QCOMPARE(tip->tipText->text(), all.at(tip->tips().number() - 1));
+        QCOMPARE(tip->titleLabel->text(), QStringLiteral("Tip of The Day"));
+        QCOMPARE(tip->startupLabel->text(), QStringLiteral("Show Tips at Startup"));
+        QCOMPARE(tip->okButton->text(), QStringLiteral("&OK"));
+        QCOMPARE(tip->nextTipButton->text(), QStringLiteral("&Next Tip"));
+        QVERIFY(tip->okButton->isDefault());
+        QVERIFY(!tip->picture->pixmap().isNull());
+        QCOMPARE(tip->picture->geometry(), TwipsRect(120, 120, 3735, 2715));
     }
 
     void nextTipStepsThroughTheFileAndWraps()
     {
         useDataFolder(QStringLiteral("tips/EnglTip.txt"), "first\r\n\r\nthird\r\n");
-        auto *tip = static_cast<FrmTip *>(open(QStringLiteral("tip")));
+        auto *tip = static_cast<TipWindow *>(open(QStringLiteral("tip")));
         QCOMPARE(tip->tips().lines(), (QStringList{"first", "", "third"}));
         const QStringList expected{"first", "", "third"};
         for (int step = 1; step <= 3; ++step) {
             const int before = tip->tips().number();
-            QTest::mouseClick(tip->cmdNextTip, Qt::LeftButton);
+            QTest::mouseClick(tip->nextTipButton, Qt::LeftButton);
             const int after = before % 3 + 1;
             QCOMPARE(tip->tips().number(), after);
-            QCOMPARE(tip->lblTipText->text(), expected.at(after - 1)); // the empty line shows as an empty tip
+            QCOMPARE(tip->tipText->text(), expected.at(after - 1)); // the empty line shows as an empty tip
         }
         QCOMPARE(sounds(), (QStringList{"button.wav", "button.wav", "button.wav"}));
     }
@@ -447,11 +447,11 @@ private slots:
             useDataFolder();
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^The data file .*/tips/EnglTip.txt is missing"));
         }
-        auto *tip = static_cast<FrmTip *>(open(QStringLiteral("tip")));
-        QVERIFY(FrmTip::TipLoaded);
-        QCOMPARE(tip->lblTipText->text(), shown);
-        QTest::mouseClick(tip->cmdNextTip, Qt::LeftButton);
-        QCOMPARE(tip->lblTipText->text(), shown);
+        auto *tip = static_cast<TipWindow *>(open(QStringLiteral("tip")));
+        QVERIFY(TipWindow::TipLoaded);
+        QCOMPARE(tip->tipText->text(), shown);
+        QTest::mouseClick(tip->nextTipButton, Qt::LeftButton);
+        QCOMPARE(tip->tipText->text(), shown);
         QCOMPARE(sounds(), QStringList{"button.wav"});
     }
 
@@ -469,42 +469,42 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         useDataFolder(QStringLiteral("tips/EnglTip.txt"), bytes);
-        auto *tip = static_cast<FrmTip *>(open(QStringLiteral("tip")));
-        QVERIFY(FrmTip::TipLoaded);
+        auto *tip = static_cast<TipWindow *>(open(QStringLiteral("tip")));
+        QVERIFY(TipWindow::TipLoaded);
         QVERIFY(tip->tips().hasCurrent());
-        QVERIFY(tip->lblTipText->text().size() <= MaxShownTipChars);
-        QCOMPARE(tip->lblTipText->textFormat(), Qt::PlainText);
+        QVERIFY(tip->tipText->text().size() <= MaxShownTipChars);
+        QCOMPARE(tip->tipText->textFormat(), Qt::PlainText);
     }
 
     void licenceTextShowsWhole()
     {
-        auto *viewer = static_cast<FrmEULA *>(open(QStringLiteral("eula")));
+        auto *viewer = static_cast<LicenceWindow *>(open(QStringLiteral("eula")));
         QFile file(LicenceFilePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.contains("\r\n"));
         QVERIFY(m_messages.isEmpty());
         QVERIFY(LicenceViewerOpen);
-        QCOMPARE(viewer->Text1->toPlainText(),
+        QCOMPARE(viewer->licenceText->toPlainText(),
                  QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        QCOMPARE(viewer->Text1->document()->blockCount(), bytes.count("\r\n") + 1);
-        QCOMPARE(viewer->Text1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        QCOMPARE(viewer->Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(viewer->Text1->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
-        QCOMPARE(viewer->Command1->text(), QStringLiteral("&Close"));
-        QCOMPARE(viewer->Text1->textCursor().position(), 0); // opens at the top
+        QCOMPARE(viewer->licenceText->document()->blockCount(), bytes.count("\r\n") + 1);
+        QCOMPARE(viewer->licenceText->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(viewer->licenceText->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(viewer->licenceText->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(viewer->closeButton->text(), QStringLiteral("&Close"));
+        QCOMPARE(viewer->licenceText->textCursor().position(), 0); // opens at the top
     }
 
     void missingLicenceSaysSoFirst()
     {
         useDataFolder();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^The data file .*/EULA/EnglEULA.txt is missing"));
-        auto *viewer = static_cast<FrmEULA *>(open(QStringLiteral("eula")));
+        auto *viewer = static_cast<LicenceWindow *>(open(QStringLiteral("eula")));
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages[0].text, QStringLiteral("The EnglEULA.txt file has been deleted or moved."));
         QCOMPARE(m_messages[0].caption, QStringLiteral("File Missing"));
         QVERIFY(!m_messages[0].viewerOpenMeanwhile);
-        QCOMPARE(viewer->Text1->toPlainText(), QStringLiteral("File Missing"));
+        QCOMPARE(viewer->licenceText->toPlainText(), QStringLiteral("File Missing"));
         QVERIFY(LicenceViewerOpen);
     }
 
@@ -531,10 +531,10 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, start);
         useDataFolder(QStringLiteral("EULA/EnglEULA.txt"), bytes);
-        auto *viewer = static_cast<FrmEULA *>(open(QStringLiteral("eula")));
+        auto *viewer = static_cast<LicenceWindow *>(open(QStringLiteral("eula")));
         QVERIFY(m_messages.isEmpty());
         QVERIFY(LicenceViewerOpen);
-        const QString text = viewer->Text1->toPlainText();
+        const QString text = viewer->licenceText->toPlainText();
         QVERIFY(!text.isEmpty());
         QVERIFY(text.size() <= MaxLicenceFileBytes + MaxLicenceFileBytes / MaxShownLineChars + 1);
         QVERIFY2(text.startsWith(start), qPrintable(text.left(20)));
@@ -557,9 +557,9 @@ private slots:
         const bool splash = kind == QLatin1String("splash");
         int &setting = splash ? Settings().SplashOnOff : Settings().TipsOnOff;
         setting = stored;
-        Form *window = open(kind);
+        SecondaryWindow *window = open(kind);
         QCheckBox *box =
-            splash ? static_cast<FrmSplash *>(window)->Check1 : static_cast<FrmTip *>(window)->chkLoadTipsAtStartup;
+            splash ? static_cast<SplashWindow *>(window)->startupBox : static_cast<TipWindow *>(window)->startupBox;
         QCOMPARE(box->isChecked(), stored == 1);
         QCOMPARE(setting, stored);
         QVERIFY(!sounds().contains(QStringLiteral("check.wav")));
@@ -591,28 +591,28 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QStringList, sounds);
         Settings().ShrinkWindow = 1;
-        QPointer<FrmSplash> splash = ShowSplash(false);
+        QPointer<SplashWindow> splash = ShowSplash(false);
         m_player.plays.clear();
-        ShrinkWatcher watcher(splash, splash->Command1);
+        ShrinkWatcher watcher(splash, splash->closeButton);
         if (how == QLatin1String("timer")) {
-            splash->Timer1->start(0); // rather than waiting the 6.5 seconds
-            QVERIFY(QTest::qWaitFor([] { return !FrmSplash::SplashLoaded; }));
+            splash->closeTimer->start(0); // rather than waiting the 6.5 seconds
+            QVERIFY(QTest::qWaitFor([] { return !SplashWindow::SplashLoaded; }));
         } else if (how == QLatin1String("button")) {
-            QTest::mouseClick(splash->Command1, Qt::LeftButton);
+            QTest::mouseClick(splash->closeButton, Qt::LeftButton);
         } else if (how == QLatin1String("space")) {
-            QTest::keyClick(splash->Command1, Qt::Key_Space);
+            QTest::keyClick(splash->closeButton, Qt::Key_Space);
         } else if (how == QLatin1String("background")) {
             QTest::mouseClick(splash, Qt::LeftButton, {}, QPoint(4, 4));
         } else if (how == QLatin1String("key")) {
-            QTest::keyClick(splash->Command1, Qt::Key_X); // not the button's: it reaches the window
+            QTest::keyClick(splash->closeButton, Qt::Key_X); // not the button's: it reaches the window
         } else if (how == QLatin1String("escape")) {
-            QTest::keyClick(splash->Command1, Qt::Key_Escape);
+            QTest::keyClick(splash->closeButton, Qt::Key_Escape);
         } else {
             PressCloseBox(splash);
         }
         QVERIFY(watcher.shrunk);
         QCOMPARE(watcher.controlEnabledWhileShrinking, how != QLatin1String("timer"));
-        QVERIFY(!FrmSplash::SplashLoaded);
+        QVERIFY(!SplashWindow::SplashLoaded);
         QCOMPARE(this->sounds(), sounds);
         DeleteClosedWindows();
         QVERIFY(!splash);
@@ -620,29 +620,29 @@ private slots:
 
     void splashIgnoresClicksOnItsLabelsAndPictures()
     {
-        FrmSplash *splash = ShowSplash(false);
-        for (QWidget *control : {static_cast<QWidget *>(splash->lblWarning), static_cast<QWidget *>(splash->Image1[2]),
-                                 static_cast<QWidget *>(splash->Label1)})
+        SplashWindow *splash = ShowSplash(false);
+        for (QWidget *control : {static_cast<QWidget *>(splash->warningLabel), static_cast<QWidget *>(splash->suitImages[2]),
+                                 static_cast<QWidget *>(splash->startupLabel)})
             QTest::mouseClick(control, Qt::LeftButton);
-        QVERIFY(FrmSplash::SplashLoaded);
+        QVERIFY(SplashWindow::SplashLoaded);
         QVERIFY(splash->isVisible());
     }
 
     void splashFromTheMenuStaysOpen()
     {
-        FrmSplash *atStart = ShowSplash(false);
-        QVERIFY(atStart->Timer1->isActive());
-        FrmSplash *fromMenu = ShowSplash(true);
+        SplashWindow *atStart = ShowSplash(false);
+        QVERIFY(atStart->closeTimer->isActive());
+        SplashWindow *fromMenu = ShowSplash(true);
         QCOMPARE(fromMenu, atStart); // shown again, not loaded twice
-        QVERIFY(!fromMenu->Timer1->isActive());
+        QVERIFY(!fromMenu->closeTimer->isActive());
         QCOMPARE(sounds(), QStringList{"splash.wav"});
 
-        QTest::mouseClick(fromMenu->Command1, Qt::LeftButton);
+        QTest::mouseClick(fromMenu->closeButton, Qt::LeftButton);
         DeleteClosedWindows();
-        FrmSplash *again = ShowSplash(true);
-        QVERIFY(FrmSplash::SplashLoaded);
-        QVERIFY(!again->Timer1->isActive());
-        QVERIFY(again->Command1->isEnabled());
+        SplashWindow *again = ShowSplash(true);
+        QVERIFY(SplashWindow::SplashLoaded);
+        QVERIFY(!again->closeTimer->isActive());
+        QVERIFY(again->closeButton->isEnabled());
     }
 
     void tipClosesEveryWay_data()
@@ -659,18 +659,18 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QStringList, sounds);
         Settings().ShrinkWindow = 1;
-        QPointer<FrmTip> tip = static_cast<FrmTip *>(open(QStringLiteral("tip")));
+        QPointer<TipWindow> tip = static_cast<TipWindow *>(open(QStringLiteral("tip")));
         ShrinkWatcher watcher(tip);
         if (how == QLatin1String("ok"))
-            QTest::mouseClick(tip->cmdOK, Qt::LeftButton);
+            QTest::mouseClick(tip->okButton, Qt::LeftButton);
         else if (how == QLatin1String("escape"))
-            QTest::keyClick(tip->cmdNextTip, Qt::Key_Escape);
+            QTest::keyClick(tip->nextTipButton, Qt::Key_Escape);
         else if (how == QLatin1String("enter"))
-            QTest::keyClick(tip->chkLoadTipsAtStartup, Qt::Key_Return);
+            QTest::keyClick(tip->startupBox, Qt::Key_Return);
         else
             PressCloseBox(tip);
         QVERIFY(watcher.shrunk);
-        QVERIFY(!FrmTip::TipLoaded);
+        QVERIFY(!TipWindow::TipLoaded);
         QCOMPARE(this->sounds(), sounds);
         DeleteClosedWindows();
         QVERIFY(!tip);
@@ -681,22 +681,22 @@ private slots:
         auto owner = std::make_unique<QWidget>();
         ShowTip(owner.get());
         ShowTip(owner.get());
-        const QList<FrmTip *> tips = owner->findChildren<FrmTip *>();
+        const QList<TipWindow *> tips = owner->findChildren<TipWindow *>();
         QCOMPARE(tips.size(), 1);
         QVERIFY(tips[0]->isVisible());
         QVERIFY(!tips[0]->isModal());
-        QVERIFY(FrmTip::TipLoaded);
+        QVERIFY(TipWindow::TipLoaded);
 
         // Opened again after closing: read afresh, and a full cycle again.
         tips[0]->close();
         DeleteClosedWindows();
         ShowTip(owner.get());
-        FrmTip *reopened = owner->findChild<FrmTip *>();
+        TipWindow *reopened = owner->findChild<TipWindow *>();
         QVERIFY(reopened);
         QStringList seen;
         for (qsizetype i = 0; i < reopened->tips().lines().size(); ++i) {
-            seen.append(reopened->lblTipText->text());
-            reopened->cmdNextTip->click();
+            seen.append(reopened->tipText->text());
+            reopened->nextTipButton->click();
         }
         seen.sort();
         QStringList all = reopened->tips().lines();
@@ -718,13 +718,13 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QStringList, sounds);
         Settings().ShrinkWindow = 1;
-        QPointer<FrmAbout> about = static_cast<FrmAbout *>(open(QStringLiteral("about")));
+        QPointer<AboutBox> about = static_cast<AboutBox *>(open(QStringLiteral("about")));
         ShrinkWatcher watcher(about);
         QVERIFY(AboutBoxOpen);
         if (how == QLatin1String("ok"))
-            QTest::mouseClick(about->cmdOK, Qt::LeftButton);
+            QTest::mouseClick(about->okButton, Qt::LeftButton);
         else if (how == QLatin1String("escape"))
-            QTest::keyClick(about->cmdSysInfo, Qt::Key_Escape);
+            QTest::keyClick(about->systemInfoButton, Qt::Key_Escape);
         else
             PressCloseBox(about);
         QVERIFY(watcher.shrunk);
@@ -742,7 +742,7 @@ private slots:
         bool wasOpen = false;
         QTimer::singleShot(0, this, [&] {
             QWidget *modal = QApplication::activeModalWidget();
-            wasOpen = AboutBoxOpen && qobject_cast<FrmAbout *>(modal) && modal->parentWidget() == owner.get();
+            wasOpen = AboutBoxOpen && qobject_cast<AboutBox *>(modal) && modal->parentWidget() == owner.get();
             if (modal)
                 modal->close();
         });
@@ -761,8 +761,8 @@ private slots:
     {
         QFETCH(bool, startWorks);
         m_system.startWorks = startWorks;
-        auto *about = static_cast<FrmAbout *>(open(QStringLiteral("about")));
-        QTest::mouseClick(about->cmdSysInfo, Qt::LeftButton);
+        auto *about = static_cast<AboutBox *>(open(QStringLiteral("about")));
+        QTest::mouseClick(about->systemInfoButton, Qt::LeftButton);
         QCOMPARE(sounds(), QStringList{"button.wav"});
         QCOMPARE(m_system.started.size(), startWorks ? 1 : 0);
         QCOMPARE(m_messages.size(), startWorks ? 0 : 1);
@@ -790,12 +790,12 @@ private slots:
         QFETCH(bool, shrinks);
         QFETCH(QStringList, sounds);
         Settings().ShrinkWindow = 1;
-        QPointer<FrmEULA> viewer = static_cast<FrmEULA *>(open(QStringLiteral("eula")));
+        QPointer<LicenceWindow> viewer = static_cast<LicenceWindow *>(open(QStringLiteral("eula")));
         ShrinkWatcher watcher(viewer);
         if (how == QLatin1String("button"))
-            QTest::mouseClick(viewer->Command1, Qt::LeftButton);
+            QTest::mouseClick(viewer->closeButton, Qt::LeftButton);
         else if (how == QLatin1String("escape"))
-            QTest::keyClick(viewer->Text1, Qt::Key_Escape);
+            QTest::keyClick(viewer->licenceText, Qt::Key_Escape);
         else
             PressCloseBox(viewer);
         QCOMPARE(watcher.shrunk, shrinks);
@@ -813,7 +813,7 @@ private slots:
         bool wasOpen = false;
         QTimer::singleShot(0, this, [&] {
             QWidget *modal = QApplication::activeModalWidget();
-            wasOpen = LicenceViewerOpen && qobject_cast<FrmEULA *>(modal) && modal->parentWidget() == owner.get();
+            wasOpen = LicenceViewerOpen && qobject_cast<LicenceWindow *>(modal) && modal->parentWidget() == owner.get();
             if (modal)
                 PressCloseBox(modal);
         });
@@ -837,7 +837,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, onTop);
         Settings().FrmMainOntop = onTop;
-        Form *window = open(kind);
+        SecondaryWindow *window = open(kind);
         QCOMPARE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop == 1);
     }
 

@@ -2,11 +2,11 @@
 #include "testsupport.h"
 
 #include "app/application.h"
-#include "app/frmmain.h"
-#include "cards/cardimage.h"
-#include "cards/deck.h"
-#include "cards/picturesets.h"
-#include "sound/soundeffects.h"
+#include "ui/stripwindow.h"
+#include "ui/cardimage.h"
+#include "ui/deckview.h"
+#include "ui/picturesets.h"
+#include "platform/soundeffects.h"
 
 #include <QtTest>
 
@@ -14,7 +14,7 @@ class TestCardClicks : public QObject {
     Q_OBJECT
 
     RecordingPlayer m_player;
-    FrmMain *m_window = nullptr;
+    StripWindow *m_window = nullptr;
 
     void release(CardGroup group, int index, Qt::MouseButton button, Qt::KeyboardModifiers keys = {})
     {

@@ -1,7 +1,7 @@
 #include "testsupport.h"
 
 #include "app/application.h"
-#include "app/frmmain.h"
+#include "ui/stripwindow.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -13,7 +13,7 @@ namespace {
 // centring timer could still move the window.
 class ShrinkSteps : public QObject {
 public:
-    explicit ShrinkSteps(FrmMain *window)
+    explicit ShrinkSteps(StripWindow *window)
         : m_window(window)
     {
         window->installEventFilter(this);
@@ -26,13 +26,13 @@ protected:
     {
         if (event->type() == QEvent::Paint && m_window && !m_window->mask().isEmpty()) {
             ++steps;
-            timerRan = timerRan || m_window->TimerPosition->isActive();
+            timerRan = timerRan || m_window->positionTimer->isActive();
         }
         return false;
     }
 
 private:
-    QPointer<FrmMain> m_window;
+    QPointer<StripWindow> m_window;
 };
 
 } // namespace
@@ -51,9 +51,9 @@ private slots:
         Settings().ShrinkWindow = 1;
         Settings().FrmMainCentered = 1;
         Application::instance().StartApplication();
-        QPointer<FrmMain> w = Application::instance().mainWindow();
+        QPointer<StripWindow> w = Application::instance().mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QVERIFY(w->TimerPosition->isActive());
+        QVERIFY(w->positionTimer->isActive());
         ShrinkSteps watcher(w);
         w->close();
         QVERIFY(watcher.steps > 1);

@@ -2,12 +2,12 @@
 #include "testsupport.h"
 
 #include "app/application.h"
-#include "app/frmmain.h"
-#include "app/helpwindow.h"
-#include "app/localise.h"
-#include "app/stringtable.h"
-#include "dialogs/frmoptions.h"
-#include "sound/soundeffects.h"
+#include "ui/stripwindow.h"
+#include "ui/helpwindow.h"
+#include "ui/localise.h"
+#include "model/stringtable.h"
+#include "ui/optionsdialog.h"
+#include "platform/soundeffects.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -115,11 +115,11 @@ private slots:
         Settings().TipsOnOff = 0;
         Settings().ShrinkWindow = 0;
         Application::instance().StartApplication();
-        QPointer<FrmMain> main = Application::instance().mainWindow();
+        QPointer<StripWindow> main = Application::instance().mainWindow();
         QVERIFY(main);
-        QPointer<FrmOptions> dialog = new FrmOptions(main);
+        QPointer<OptionsDialog> dialog = new OptionsDialog(main);
         dialog->Load();
-        auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+        auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabs"));
         QVERIFY(tabs);
         QCOMPARE(tabs->tabText(3), QStringLiteral("Layout"));
 

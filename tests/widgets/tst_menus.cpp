@@ -2,17 +2,17 @@
 #include "testsupport.h"
 
 #include "app/application.h"
-#include "app/frmmain.h"
-#include "app/openwindows.h"
-#include "app/programstate.h"
-#include "appearance/phaseout.h"
-#include "appearance/tray.h"
-#include "cards/cardimage.h"
-#include "cards/deck.h"
-#include "dialogs/frmabout.h"
-#include "dialogs/frmeula.h"
-#include "dialogs/frmoptions.h"
-#include "sound/soundeffects.h"
+#include "ui/stripwindow.h"
+#include "ui/openwindows.h"
+#include "ui/programstate.h"
+#include "ui/shrinkingclose.h"
+#include "ui/trayicon.h"
+#include "ui/cardimage.h"
+#include "ui/deckview.h"
+#include "ui/aboutbox.h"
+#include "ui/licencewindow.h"
+#include "ui/optionsdialog.h"
+#include "platform/soundeffects.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -41,7 +41,7 @@ class TestMenus : public QObject {
     Q_OBJECT
 
     RecordingPlayer m_player;
-    QPointer<FrmMain> m_window;
+    QPointer<StripWindow> m_window;
 
     QString states(CardGroup group)
     {
@@ -76,13 +76,13 @@ private slots:
     void menuTrees()
     {
         const MainMenus &m = m_window->menus();
-        QCOMPARE(Captions(m.MnuMenu), (QStringList{"&File", "&View", "&Help", "&Options"}));
-        QCOMPARE(Captions(m.MnuFile), QStringList{"&Exit"});
-        QCOMPARE(Captions(m.mnuView), (QStringList{"&Always On Top", "Orvane on The &Web", "&Splash Screen"}));
-        QCOMPARE(Captions(m.mnuHelp), (QStringList{"&Contents", "-", "&About", "-", "&EULA", "&Tips"}));
-        QVERIFY(m.MnuAlwaysOnTop->isCheckable());
-        QVERIFY(!m.MnuAlwaysOnTop->isChecked());
-        QCOMPARE(Captions(m.MnuCards), (QStringList{"&Reset", "&Clear", "&Mark"}));
+        QCOMPARE(Captions(m.mainMenu), (QStringList{"&File", "&View", "&Help", "&Options"}));
+        QCOMPARE(Captions(m.fileMenu), QStringList{"&Exit"});
+        QCOMPARE(Captions(m.viewMenu), (QStringList{"&Always On Top", "Orvane on The &Web", "&Splash Screen"}));
+        QCOMPARE(Captions(m.helpMenu), (QStringList{"&Contents", "-", "&About", "-", "&EULA", "&Tips"}));
+        QVERIFY(m.alwaysOnTopAction->isCheckable());
+        QVERIFY(!m.alwaysOnTopAction->isChecked());
+        QCOMPARE(Captions(m.cardMenu), (QStringList{"&Reset", "&Clear", "&Mark"}));
         for (QMenu *submenu : m.cardSubmenus) {
             QCOMPARE(Captions(submenu), (QStringList{"&All", "&Spades", "&Hearts", "&Diamonds", "&Clubs", "&Jokers"}));
             for (const QAction *item : submenu->actions()) {
@@ -92,21 +92,21 @@ private slots:
             }
         }
         QCOMPARE(m.cardItems[2][5]->objectName(), QStringLiteral("MnuMarkJokers"));
-        QCOMPARE(m.MnuCards->title(), QStringLiteral("Card Options"));
+        QCOMPARE(m.cardMenu->title(), QStringLiteral("Card Options"));
     }
 
     void menuPicturesPopUpTheirMenus()
     {
         const MainMenus &m = m_window->menus();
-        QTest::mouseClick(m_window->MenuImg[1], Qt::LeftButton);
-        QTRY_VERIFY(m.MnuCards->isVisible());
-        QVERIFY(!m.MnuMenu->isVisible());
-        m.MnuCards->close();
-        QTest::mouseClick(m_window->MenuImg[0], Qt::RightButton);
-        QVERIFY(!m.MnuMenu->isVisible());
-        QTest::mouseClick(m_window->MenuImg[0], Qt::LeftButton);
-        QTRY_VERIFY(m.MnuMenu->isVisible());
-        m.MnuMenu->close();
+        QTest::mouseClick(m_window->menuPictures[1], Qt::LeftButton);
+        QTRY_VERIFY(m.cardMenu->isVisible());
+        QVERIFY(!m.mainMenu->isVisible());
+        m.cardMenu->close();
+        QTest::mouseClick(m_window->menuPictures[0], Qt::RightButton);
+        QVERIFY(!m.mainMenu->isVisible());
+        QTest::mouseClick(m_window->menuPictures[0], Qt::LeftButton);
+        QTRY_VERIFY(m.mainMenu->isVisible());
+        m.mainMenu->close();
     }
 
     // Each item of the card menu, found by its captions as the player finds it.
@@ -132,7 +132,7 @@ private slots:
         // Mixed states to begin with, so every command visibly applies its own.
         m_window->deck().forEachCard(
             [&](CardGroup group, int i, CardImage *) { m_window->deck().ApplyCardState(group, i, CardState(i % 3)); });
-        QAction *parent = Entry(m_window->menus().MnuCards, submenu);
+        QAction *parent = Entry(m_window->menus().cardMenu, submenu);
         QVERIFY(parent && parent->menu());
         QAction *command = Entry(parent->menu(), item);
         QVERIFY(command);
@@ -161,7 +161,7 @@ private slots:
 
     void alwaysOnTopTogglesTheFlag()
     {
-        QAction *item = m_window->menus().MnuAlwaysOnTop;
+        QAction *item = m_window->menus().alwaysOnTopAction;
         item->trigger();
         QCOMPARE(Settings().FrmMainOntop, 1);
         QVERIFY(item->isChecked());
@@ -174,9 +174,9 @@ private slots:
 
     void exitClosesAndSaves()
     {
-        QSignalSpy unloaded(m_window, &FrmMain::unloaded);
+        QSignalSpy unloaded(m_window, &StripWindow::unloaded);
         Settings().CardLayout = 2;
-        m_window->menus().mnuFileExit->trigger();
+        m_window->menus().exitAction->trigger();
         QCOMPARE(unloaded.size(), 1);
         QCOMPARE(SettingsStore().ReadSetting(QStringLiteral("SystemSettings"), QStringLiteral("CardLayout"), 0),
                  QStringLiteral("2"));
@@ -184,7 +184,7 @@ private slots:
 
     void trayLeftClickTogglesTheMainWindow()
     {
-        FrmGhost *ghost = m_window->ghost();
+        TrayIcon *ghost = m_window->ghost();
         QVERIFY(ghost);
         QCOMPARE(ghost->icon()->toolTip(), QStringLiteral("Orvane Tallyboard v2.02.01"));
         QVERIFY(TrayIconShown());
@@ -225,18 +225,18 @@ private slots:
         QFETCH(QString, kind);
         QPointer<QWidget> dialog;
         if (kind == QLatin1String("options")) {
-            auto *options = new FrmOptions(m_window);
+            auto *options = new OptionsDialog(m_window);
             options->Load();
             dialog = options;
         } else if (kind == QLatin1String("about")) {
-            dialog = new FrmAbout(m_window);
+            dialog = new AboutBox(m_window);
         } else {
-            dialog = new FrmEULA(m_window);
+            dialog = new LicenceWindow(m_window);
         }
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        FrmGhost *ghost = m_window->ghost();
-        const QMenu *fileMenu = m_window->menus().MnuFile;
+        TrayIcon *ghost = m_window->ghost();
+        const QMenu *fileMenu = m_window->menus().fileMenu;
         ghost->LeftClick();
         ghost->RightClick();
         QCoreApplication::processEvents();
@@ -253,7 +253,7 @@ private slots:
         QTRY_VERIFY(m_window->isVisible());
         ghost->RightClick();
         QTRY_VERIFY(fileMenu->isVisible());
-        m_window->menus().MnuFile->close();
+        m_window->menus().fileMenu->close();
     }
 
     void trayIconFollowsItsSwitch()
@@ -322,7 +322,7 @@ private slots:
     void shrinkingCloseEndsUnloaded()
     {
         Settings().ShrinkWindow = 1;
-        QSignalSpy unloaded(m_window, &FrmMain::unloaded);
+        QSignalSpy unloaded(m_window, &StripWindow::unloaded);
         QWidget other;
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));

@@ -2,8 +2,8 @@
 #include "testsupport.h"
 
 #include "app/application.h"
-#include "app/frmmain.h"
-#include "sound/soundeffects.h"
+#include "ui/stripwindow.h"
+#include "platform/soundeffects.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -29,7 +29,7 @@ class TestScreens : public QObject {
     Q_OBJECT
 
     RecordingPlayer m_player;
-    QPointer<FrmMain> m_main;
+    QPointer<StripWindow> m_main;
 
 private slots:
     void initTestCase()

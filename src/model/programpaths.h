@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The folder that holds the program's data folders (media, tips, EULA, help),
+// without a trailing separator.
+QString ProgramDirectory();
+
+// Tests run the program's code from another folder than the program's.
+void SetProgramDirectoryForTesting(const QString &dir);
+
+// The file name at the end of a path: what follows its last path separator.
+QString StripPath(const QString &text);

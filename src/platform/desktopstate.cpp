@@ -1,0 +1,160 @@
+#include "platform/desktopstate.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#ifdef ORVANE_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+xcb_connection_t *Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+bool IsMapped(xcb_connection_t *c, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t *reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool mapped = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+    free(reply);
+    return mapped;
+}
+
+void SetNetWmState(QWidget *widget, const char *stateName, bool on)
+{
+    xcb_connection_t *c = Connection();
+    if (!c || !widget)
+        return;
+    const auto window = static_cast<xcb_window_t>(widget->winId());
+    const xcb_atom_t netWmState = Atom(c, "_NET_WM_STATE");
+    const xcb_atom_t state = Atom(c, stateName);
+
+    if (IsMapped(c, window)) {
+        // A mapped window's state belongs to the window manager: ask it.
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = netWmState;
+        event.data.data32[0] = on ? 1 : 0;
+        event.data.data32[1] = state;
+        event.data.data32[3] = 1;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&event));
+    } else {
+        // Before mapping the property is ours; Qt keeps atoms it finds there.
+        std::vector<xcb_atom_t> atoms;
+        xcb_get_property_reply_t *reply =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, netWmState, XCB_ATOM_ATOM, 0, 1024), nullptr);
+        if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+            atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+        std::erase(atoms, state);
+        if (on)
+            atoms.push_back(state);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(atoms.size()), atoms.data());
+    }
+    xcb_flush(c);
+}
+
+} // namespace
+
+void SetSkipTaskbar(QWidget *window, bool skip)
+{
+    SetNetWmState(window, "_NET_WM_STATE_SKIP_TASKBAR", skip);
+}
+
+void SetSkipPager(QWidget *window, bool skip)
+{
+    SetNetWmState(window, "_NET_WM_STATE_SKIP_PAGER", skip);
+}
+
+#else
+
+void SetSkipTaskbar(QWidget *, bool)
+{
+}
+
+void SetSkipPager(QWidget *, bool)
+{
+}
+
+#endif
+
+namespace {
+
+bool IsProgramWindow(const QWidget *widget)
+{
+    if (!widget->isWindow())
+        return false;
+    const Qt::WindowType type = widget->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
+}
+
+void ApplyTo(QWidget *window, bool listed)
+{
+    SetSkipPager(window, !listed);
+    // The window manager may map a window before it reads the states set on it.
+    QTimer::singleShot(250, window, [window = QPointer<QWidget>(window), listed] {
+        if (window && window->isVisible())
+            SetSkipPager(window, !listed);
+    });
+}
+
+// Applies the latest choice to each program window as it is shown.
+class TaskListFollower : public QObject {
+public:
+    bool listed = true;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && object->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(object);
+            if (IsProgramWindow(widget))
+                ApplyTo(widget, listed);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void ApplyTaskListVisibility(bool listed)
+{
+    static TaskListFollower *follower = nullptr;
+    if (!follower) {
+        follower = new TaskListFollower;
+        follower->setParent(qApp);
+        qApp->installEventFilter(follower);
+    }
+    follower->listed = listed;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && IsProgramWindow(window))
+            ApplyTo(window, listed);
+}

@@ -1,0 +1,18 @@
+#include "platform/topmost.h"
+
+#include <QWidget>
+#include <QWindow>
+
+void SetTopMost(QWidget *window, bool onTop)
+{
+    if (!window)
+        return;
+    // QWidget::setWindowFlag would re-create a shown window (new id, lost
+    // states); the window handle changes the flag in place.
+    if (QWindow *handle = window->windowHandle()) {
+        handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
+        window->overrideWindowFlags(handle->flags());
+    } else {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    }
+}

@@ -1,0 +1,34 @@
+#include "ui/helpwindow.h"
+#include "ui/openwindows.h"
+#include "model/stringtable.h"
+#include "model/diagnostics.h"
+#include "model/settingstable.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QUrl>
+
+void ShowHelp(const QString &path, QWidget *owner)
+{
+    static QPointer<QTextBrowser> window;
+    if (!window) {
+        window = new QTextBrowser(owner);
+        window->setWindowFlag(Qt::Window);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setObjectName(QStringLiteral("FrmHelp"));
+        window->setWindowTitle(SettingsAppName + ResString(218));
+        window->setOpenExternalLinks(true);
+        window->resize(640, 560);
+    }
+    if (QFileInfo(path).isFile()) {
+        window->setSource(QUrl::fromLocalFile(path));
+    } else {
+        qCWarning(lcData).noquote() << "The help file" << path << "is missing or is not a file";
+        window->setPlainText(ResString(219) + path + ResString(220));
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    RegisterOpenWindow(window);
+}

@@ -1,0 +1,100 @@
+#include "ui/licencewindow.h"
+
+#include "ui/localise.h"
+#include "ui/programstate.h"
+#include "model/stringtable.h"
+#include "ui/background.h"
+#include "ui/shrinkingclose.h"
+#include "platform/topmost.h"
+#include "model/textfiles.h"
+#include "model/programpaths.h"
+#include "model/settingstable.h"
+#include "platform/soundeffects.h"
+
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+QString LicenceFilePath()
+{
+    return ProgramDirectory() + QStringLiteral("/EULA/") + ResString(165);
+}
+
+LicenceWindow::LicenceWindow(QWidget *owner)
+    : SecondaryWindow(owner, FixedDialogFlags)
+{
+    setObjectName(QStringLiteral("LicenceWindow"));
+    setProperty("tag", QStringLiteral("164"));
+    setClientSizeTwips(7365, 4785);
+    // The design's sizes were made for a small sans-serif face of 8.25 points.
+    setFont(DesignFont(8.25));
+
+    licenceText = new QPlainTextEdit(this);
+    licenceText->setObjectName(QStringLiteral("licenceText"));
+    licenceText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    licenceText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    licenceText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QFont font(QStringLiteral("Lucida Sans Unicode")); // Qt picks a stand-in where it is missing
+    font.setPointSizeF(8.25);
+    licenceText->setFont(font);
+    QPalette palette = licenceText->palette();
+    palette.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+    palette.setColor(QPalette::Text, Qt::black);
+    licenceText->setPalette(palette);
+    placeTwips(licenceText, 180, 180, 6990, 3930);
+
+    closeButton = new QPushButton(this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setProperty("tag", QStringLiteral("110"));
+    closeButton->setAutoDefault(false);
+    placeTwips(closeButton, 2482, 4200, 2400, 510);
+    connect(closeButton, &QPushButton::clicked, this, &LicenceWindow::closeClicked);
+
+    Load();
+}
+
+void LicenceWindow::Load()
+{
+    SetTopMost(this, Settings().FrmMainOntop == 1);
+    LocaliseForm(this);
+    setAccessibleName(windowTitle());
+    licenceText->setAccessibleName(windowTitle());
+    closeButton->setAccessibleName(closeButton->text().remove(QLatin1Char('&')));
+    PaintHGradient(this, 32768, 65280);
+    QString text;
+    if (ReadTextFile(LicenceFilePath(), MaxLicenceFileBytes, text)) {
+        licenceText->setPlainText(BreakLongLines(text, MaxShownLineChars));
+    } else {
+        // Shown before the viewer, so its owner is the window that opened it.
+        ShowOkMessage(parentWidget(), ResString(166), ResString(167));
+        licenceText->setPlainText(ResString(167));
+    }
+    LicenceViewerOpen = true;
+}
+
+void LicenceWindow::closeClicked()
+{
+    PlaySoundEffect(SoundButton);
+    ShrinkAndClose(0, this);
+}
+
+// Only "&Close" shrinks the viewer; the close box, Esc and the main window's
+// close unload it at once.
+void LicenceWindow::closeEvent(QCloseEvent *event)
+{
+    if (!IsUnloading(this) && ClassifyCloseRequest(this) == CloseRequest::Run)
+        UnloadWindow(this);
+    SecondaryWindow::closeEvent(event);
+}
+
+void LicenceWindow::Unloaded()
+{
+    LicenceViewerOpen = false;
+}
+
+void ShowEula(QWidget *owner)
+{
+    auto *viewer = new LicenceWindow(owner);
+    viewer->placeBeside(owner);
+    viewer->exec();
+}

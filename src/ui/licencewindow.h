@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/secondarywindow.h"
+
+class QPlainTextEdit;
+class QPushButton;
+
+// The licence-agreement viewer: the licence file's text in a scrolling box.
+class LicenceWindow : public SecondaryWindow {
+    Q_OBJECT
+
+public:
+    explicit LicenceWindow(QWidget *owner = nullptr);
+
+    QPlainTextEdit *licenceText = nullptr;
+    QPushButton *closeButton = nullptr;
+
+protected:
+    void Unloaded() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Load();
+    void closeClicked();
+};
+
+// The licence file beside the program, named by the string table.
+QString LicenceFilePath();
+
+// Shows the viewer modally, owned by the given window.
+void ShowEula(QWidget *owner);

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "ui/secondarywindow.h"
+#include "model/settingstable.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <functional>
+
+class StripWindow;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class QWidget;
+
+// The Options dialog: every control writes its setting into the settings table
+// the moment it changes and applies it to the main window at once.
+class OptionsDialog : public SecondaryWindow {
+    Q_OBJECT
+
+public:
+    explicit OptionsDialog(StripWindow *owner);
+
+    // The loading steps, in their order; the dialog is open once they have run.
+    void Load();
+
+    // The colour and file dialogs; tests put their own answers here.
+    // An invalid colour or an empty path is a cancel.
+    using ColourPicker = std::function<QColor(QWidget *parent, const QColor &current)>;
+    using FilePicker = std::function<QString(QWidget *parent, const QString &folder, const QString &fileName)>;
+    static ColourPicker colourPicker;
+    static FilePicker filePicker;
+
+    QTabWidget *tabs = nullptr;
+    QPushButton *okButton = nullptr;
+
+    // Behavior
+    QCheckBox *splashBox = nullptr;
+    QCheckBox *tipsBox = nullptr;
+    QCheckBox *hideWhenMinimisedBox = nullptr;
+    QCheckBox *trayIconBox = nullptr;
+    QCheckBox *taskListBox = nullptr;
+    QCheckBox *centredBox = nullptr;
+    QCheckBox *onTopBox = nullptr;
+    QCheckBox *shrinkBox = nullptr;
+    QPushButton *resetAllButton = nullptr;
+
+    // Appearance
+    std::array<QRadioButton *, 3> backgroundStyleOptions{};
+    QGroupBox *solidFrame = nullptr;
+    QGroupBox *gradientFrame = nullptr;
+    QGroupBox *textureFrame = nullptr;
+    QPushButton *solidColourButton = nullptr;
+    QLabel *solidColourSwatch = nullptr;
+    QLabel *solidColourLabel = nullptr;
+    QPushButton *startColourButton = nullptr;
+    QLabel *startColourSwatch = nullptr;
+    QLabel *startColourLabel = nullptr;
+    QPushButton *endColourButton = nullptr;
+    QLabel *endColourSwatch = nullptr;
+    QLabel *endColourLabel = nullptr;
+    QWidget *texturePreviewBox = nullptr;
+    QLabel *texturePreview = nullptr;
+    QLabel *textureLabel = nullptr;
+    QScrollBar *textureBar = nullptr;
+    QLabel *tileSizeLabel = nullptr;
+    QScrollBar *tileSizeBar = nullptr;
+
+    // Sound
+    QCheckBox *soundSwitch = nullptr;
+    std::array<QPushButton *, SoundSlotCount> soundPickButtons{};
+    std::array<QCheckBox *, SoundSlotCount> soundBoxes{};
+
+    // Layout
+    QGroupBox *layoutFrame = nullptr;
+    std::array<QRadioButton *, 4> layoutOptions{};
+
+protected:
+    void Unloaded() override;
+
+private:
+    void BuildBehaviorTab(QWidget *tab);
+    void BuildAppearanceTab(QWidget *tab);
+    void BuildSoundTab(QWidget *tab);
+    void BuildLayoutTab(QWidget *tab);
+    void NameUncaptionedControls();
+
+    void FillBehaviorTab();
+    void FillAppearanceTab();
+    void FillSoundTab();
+    void DisableUnavailableSounds();
+    void SelectLayoutOption();
+
+    // Plays the check sound and writes the box's value; false while the dialog is loading.
+    bool SwitchClicked(QCheckBox *box, int32_t SettingsTable::*setting);
+    void splashBoxChanged();
+    void tipsBoxChanged();
+    void hideWhenMinimisedBoxChanged();
+    void trayIconBoxChanged();
+    void taskListBoxChanged();
+    void centredBoxChanged();
+    void onTopBoxChanged();
+    void shrinkBoxChanged();
+    void resetAllClicked();
+    void backgroundStyleClicked(int index);
+    void colourClicked(QLabel *swatch, int32_t SettingsTable::*setting);
+    void textureBarChanged();
+    void tileSizeBarChanged();
+    void SizeTilePreview();
+    void soundSwitchChanged();
+    void soundBoxChanged(int index);
+    void pickSoundClicked(int index);
+    void layoutClicked(int index);
+    void okClicked();
+
+    void ShowBackgroundFrame(int style);
+    void PaintOwnerBackground();
+
+    QPointer<StripWindow> m_owner;
+};
+
+// Shows the Options dialog modally over the main window.
+void ShowOptionsDialog(StripWindow *owner);

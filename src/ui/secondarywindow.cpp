@@ -1,0 +1,112 @@
+#include "ui/secondarywindow.h"
+
+#include "ui/openwindows.h"
+#include "platform/screens.h"
+#include "ui/shrinkingclose.h"
+#include "model/placement.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace {
+MessageBoxFunction &MessageBox()
+{
+    static MessageBoxFunction show;
+    return show;
+}
+} // namespace
+
+QFont DesignFont(double points, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void ShowOkMessage(QWidget *parent, const QString &text, const QString &caption)
+{
+    if (MessageBox()) {
+        MessageBox()(parent, text, caption);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void SetMessageBoxForTesting(MessageBoxFunction messageBox)
+{
+    MessageBox() = std::move(messageBox);
+}
+
+SecondaryWindow::SecondaryWindow(QWidget *owner, Qt::WindowFlags flags)
+    : QDialog(owner, flags)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void SecondaryWindow::setClientSizeTwips(int width, int height)
+{
+    setFixedSize(PixelsFromTwipsX(width), PixelsFromTwipsY(height));
+}
+
+void SecondaryWindow::placeTwips(QWidget *control, int left, int top, int width, int height)
+{
+    control->move(PixelsFromTwipsX(left), PixelsFromTwipsY(top));
+    if (width >= 0 && height >= 0)
+        control->resize(PixelsFromTwipsX(width), PixelsFromTwipsY(height));
+}
+
+void SecondaryWindow::centreOnScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+void SecondaryWindow::placeBeside(const QWidget *mainWindow)
+{
+    const QScreen *screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    if (!mainWindow || !mainWindow->isVisible()) {
+        move(area.center() - rect().center());
+        return;
+    }
+    // Not yet framed, this window will get the frame the main window has.
+    const QRect mainOuter = mainWindow->frameGeometry();
+    const QMargins frame(
+        mainWindow->geometry().left() - mainOuter.left(), mainWindow->geometry().top() - mainOuter.top(),
+        mainOuter.right() - mainWindow->geometry().right(), mainOuter.bottom() - mainWindow->geometry().bottom());
+    move(PlaceBeside(mainOuter, size().grownBy(frame), area));
+}
+
+void SecondaryWindow::closeEvent(QCloseEvent *event)
+{
+    if (!HandleCloseRequest(this, [this] { QueryUnload(); })) {
+        event->ignore();
+        return;
+    }
+    Unloaded();
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+// Esc and the dialog's own close paths take the same road as the close box.
+void SecondaryWindow::reject()
+{
+    close();
+}
+
+void SecondaryWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    RegisterOpenWindow(this);
+}
+
+void SecondaryWindow::paintEvent(QPaintEvent *event)
+{
+    paintCanvas(this, event);
+}

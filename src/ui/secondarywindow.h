@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/retainedcanvas.h"
+
+#include <QDialog>
+#include <QFont>
+
+#include <functional>
+
+// A fixed dialog frame: a title and a close box, no minimise or maximise box.
+inline constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
+                                                    | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                    | Qt::WindowCloseButtonHint;
+
+// The face the window designs were measured in; Qt picks the system's stand-in
+// where Arial is not installed.
+QFont DesignFont(double points, bool bold = false);
+
+// A message box with an OK button only. Tests put a recorder in its place.
+using MessageBoxFunction = std::function<void(QWidget *parent, const QString &text, const QString &caption)>;
+void ShowOkMessage(QWidget *parent, const QString &text, const QString &caption);
+void SetMessageBoxForTesting(MessageBoxFunction messageBox);
+
+// Base of the program's secondary windows: placed and sized in twips, drawn
+// from a retained canvas, registered as open, and closed through the shrinking
+// close so that each close runs once.
+class SecondaryWindow : public QDialog, public RetainedCanvas {
+    Q_OBJECT
+
+public:
+    explicit SecondaryWindow(QWidget *owner, Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+
+    // The design's client size, in twips; the window keeps it.
+    void setClientSizeTwips(int width, int height);
+    // A control's place in its parent, in twips; a negative size keeps the control's own.
+    static void placeTwips(QWidget *control, int left, int top, int width = -1, int height = -1);
+    // Centres the window on the screen.
+    void centreOnScreen();
+    // Opens the window beside the main window, wholly on the screen that holds
+    // it, so that the main window stays in view; centred on that screen while
+    // the main window is not shown.
+    void placeBeside(const QWidget *mainWindow);
+
+protected:
+    // The window's own steps at a close request, before it shrinks away.
+    virtual void QueryUnload() {}
+    // The window is going: clear its loaded flag here.
+    virtual void Unloaded() {}
+
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+
+#include <functional>
+
+class QWidget;
+
+// The regions a window passes through as it shrinks away: each step pulls every
+// side in by 10 pixels until the height is used up. Coordinates are relative
+// to the window's outer top-left corner.
+struct ShrinkStep {
+    int left, top, right, bottom;
+    bool operator==(const ShrinkStep &) const = default;
+};
+QList<ShrinkStep> ShrinkSteps(int outerWidth, int outerHeight);
+
+// Closes a window, first shrinking it away as an ellipse (shape 0) or a
+// rectangle (shape 1) when the shrinking close is on. The window ends unloaded.
+void ShrinkAndClose(int shape, QWidget *window);
+
+// Unloads a window at once, without the shrink.
+void UnloadWindow(QWidget *window);
+
+// Windows route every close request through these, so that the close steps and
+// the shrink run once per close, however many requests arrive.
+enum class CloseRequest {
+    Run,    // a fresh request: run the window's close steps, then ShrinkAndClose
+    Absorb, // the window is already closing: ignore the request
+    Unload, // ShrinkAndClose has finished: let the window go
+};
+CloseRequest ClassifyCloseRequest(QWidget *window);
+// True once ShrinkAndClose has let the window go (also when it ran inside the
+// window's own close event, where Qt ignores a nested close()).
+bool IsUnloading(const QWidget *window);
+
+// For a window's close event: a fresh request runs the window's own close steps
+// and then ShrinkAndClose. Returns true when the window may go now.
+bool HandleCloseRequest(QWidget *window, const std::function<void()> &queryUnload);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/secondarywindow.h"
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// The borderless title window of the program's start, which closes itself
+// after a while, and of the "Splash Screen" command, which keeps it open.
+class SplashWindow : public SecondaryWindow {
+    Q_OBJECT
+
+public:
+    explicit SplashWindow(QWidget *owner = nullptr);
+
+    // True from the end of loading until the window unloads.
+    static inline bool SplashLoaded = false;
+
+    // The heart, club, spade and diamond.
+    std::array<QLabel *, 4> suitImages{};
+    QLabel *productLabel = nullptr;
+    QLabel *platformLabel = nullptr;
+    QLabel *copyrightLabel = nullptr;
+    QLabel *companyLabel = nullptr;
+    QLabel *warningLabel = nullptr;
+    QPushButton *closeButton = nullptr;
+    QCheckBox *startupBox = nullptr;
+    QLabel *startupLabel = nullptr;
+    QTimer *closeTimer = nullptr;
+
+    // closeTimer's tick: the window closes itself.
+    void closeTimerFired();
+
+protected:
+    void Unloaded() override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void Load();
+    void closeClicked();
+    void startupBoxClicked();
+
+    bool m_backgroundPressed = false;
+};
+
+// Shows the splash screen modeless, loading it unless it is loaded already,
+// and paints it at once. With stayOpen (the menu command) it does not close
+// by itself.
+SplashWindow *ShowSplash(bool stayOpen);

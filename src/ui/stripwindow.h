@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ui/mainmenus.h"
+#include "platform/windowgeometry.h"
+#include "ui/retainedcanvas.h"
+#include "ui/decklayout.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class CardImage;
+class DeckView;
+class TrayIcon;
+class QTimer;
+
+// The main window: the deck laid out in its grid, kept on top and centred on
+// request, and the place where the program's settings are saved on close.
+class StripWindow : public QWidget, public RetainedCanvas {
+    Q_OBJECT
+
+public:
+    explicit StripWindow(QWidget *parent = nullptr);
+    ~StripWindow() override;
+
+    DeckView &deck() { return *m_deck; }
+    TwipsGeometry &outer() { return m_outer; }
+    const MainMenus &menus() const { return m_menus; }
+    TrayIcon *ghost() const { return m_ghost; }
+
+    // Sets Top, Left, Height and Width (twips, outer frame) in that order.
+    void PlaceWindow(int top, int left, int height, int width);
+
+    void ApplyLayout();
+    void FitWindowToLayout();
+    void CenterMainWindow();
+    void PaintBackground();
+    // Keeps the window on top or not, with the menu's check mark.
+    void ApplyAlwaysOnTop(bool onTop);
+
+    std::array<CardImage *, 2> menuPictures{};
+    QTimer *positionTimer = nullptr;
+
+signals:
+    // The close has run to its end and the window is gone.
+    void unloaded();
+    // Main-menu commands whose windows live elsewhere.
+    void splashRequested();
+    void aboutRequested();
+    void eulaRequested();
+    void tipsRequested();
+    void optionsRequested();
+    // Options' "Reset All": the program starts again from the reset values.
+    void resetAllRequested();
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void Load();
+    void LoadMenuPictures();
+    void ConnectMenus();
+    void menuPictureClicked(int index);
+    void ResizeWork();
+    void PositionTimerTick();
+    void QueryUnload();
+    QSizeF clientTwips() const;
+    void settleFrame();
+    void rememberNormalGeometry();
+
+    DeckView *m_deck = nullptr;
+    MainMenus m_menus;
+    TrayIcon *m_ghost = nullptr;
+    std::unique_ptr<DeckLayout> m_layout;
+    TwipsGeometry m_outer{this};
+    int LastLeft = 0;
+    int LastTop = 0;
+    QSize m_placedSize;     // twips, until the window manager's frame is known
+    QMargins m_placedFrame; // the frame assumed when the window was placed
+    int m_settleTries = 0;
+    // Outer place and size in twips while neither maximised nor minimised: a
+    // close stores these, whatever state the window is in by then.
+    QRect m_normalTwips;
+};
