@@ -6,11 +6,6 @@ const char *const RankNames[] = {"Two",  "Three", "Four", "Five",  "Six",  "Seve
                                  "Nine", "Ten",   "Jack", "Queen", "King", "Ace"};
 } // namespace
 
-int GroupSize(CardGroup group)
-{
-    return group == CardGroup::Jokers ? 2 : 13;
-}
-
 QString GroupName(CardGroup group)
 {
     switch (group) {
@@ -28,47 +23,23 @@ QString GroupName(CardGroup group)
     return {};
 }
 
-QString CardCode(CardGroup group, int index)
+QString CardCode(CardId card)
 {
-    if (group == CardGroup::Jokers)
-        return index == 0 ? QStringLiteral("BJ") : QStringLiteral("SJ");
-    return QString(QLatin1Char(Ranks[index])) + GroupName(group).at(0);
+    if (card.group == CardGroup::Jokers)
+        return card.rank == 0 ? QStringLiteral("BJ") : QStringLiteral("SJ");
+    return QString(QLatin1Char(Ranks[card.rank])) + GroupName(card.group).at(0);
 }
 
-QString CardDisplayName(CardGroup group, int index)
+QString CardDisplayName(CardId card)
 {
-    if (group == CardGroup::Jokers)
-        return index == 0 ? QStringLiteral("Big Joker") : QStringLiteral("Small Joker");
-    return QString::fromLatin1(RankNames[index]) + QStringLiteral(" of ") + GroupName(group);
+    if (card.group == CardGroup::Jokers)
+        return card.rank == 0 ? QStringLiteral("Big Joker") : QStringLiteral("Small Joker");
+    return QString::fromLatin1(RankNames[card.rank]) + QStringLiteral(" of ") + GroupName(card.group);
 }
 
-QChar StateDigit(CardState state)
+CardState StateAfter(CardState before, CardAction action)
 {
-    return QLatin1Char(static_cast<char>('0' + static_cast<int>(state)));
-}
-
-QString MakeCardTag(const QString &code, CardState state)
-{
-    return code + QLatin1Char(' ') + StateDigit(state);
-}
-
-QString TagCode(const QString &tag)
-{
-    return tag.left(2);
-}
-
-QChar TagState(const QString &tag)
-{
-    return tag.size() >= 4 ? tag.at(3) : QChar();
-}
-
-std::optional<CardState> StateAfterRelease(QChar stateBefore, Qt::MouseButton button)
-{
-    // Left never marks and right never clears: each button toggles its own state
-    // against Normal and otherwise moves the card into it.
-    if (button == Qt::LeftButton)
-        return stateBefore == QLatin1Char('2') ? CardState::Normal : CardState::Cleared;
-    if (button == Qt::RightButton)
-        return stateBefore == QLatin1Char('0') ? CardState::Normal : CardState::Marked;
-    return std::nullopt;
+    if (action == CardAction::Clear)
+        return before == CardState::Cleared ? CardState::Normal : CardState::Cleared;
+    return before == CardState::Marked ? CardState::Normal : CardState::Marked;
 }

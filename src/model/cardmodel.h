@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <Qt>
 
 #include <array>
-#include <optional>
 
 // The five card groups of the deck; the suits hold the two first and the ace last.
 enum class CardGroup { Spades, Hearts, Diamonds, Clubs, Jokers };
@@ -12,23 +10,42 @@ enum class CardGroup { Spades, Hearts, Diamonds, Clubs, Jokers };
 inline constexpr std::array<CardGroup, 5> AllCardGroups{CardGroup::Spades, CardGroup::Hearts, CardGroup::Diamonds,
                                                         CardGroup::Clubs, CardGroup::Jokers};
 
-int GroupSize(CardGroup group);
+constexpr int GroupSize(CardGroup group)
+{
+    return group == CardGroup::Jokers ? 2 : 13;
+}
 QString GroupName(CardGroup group);
 
+// One card: its group and its rank within the group (0 is the two, 12 the ace;
+// 0 the big joker, 1 the small one).
+struct CardId {
+    CardGroup group = CardGroup::Spades;
+    int rank = 0;
+    bool operator==(const CardId &) const = default;
+};
+
+inline constexpr int DeckSize = 54;
+
+// Every card, group by group.
+constexpr std::array<CardId, DeckSize> AllCards()
+{
+    std::array<CardId, DeckSize> cards{};
+    int n = 0;
+    for (CardGroup group : AllCardGroups)
+        for (int rank = 0; rank < GroupSize(group); ++rank)
+            cards[n++] = CardId{group, rank};
+    return cards;
+}
+
 // Two characters: rank letter and suit letter ("AD", "TC"), or "BJ" / "SJ".
-QString CardCode(CardGroup group, int index);
+QString CardCode(CardId card);
 // "Ace of Diamonds", "Big Joker": for people and screen readers.
-QString CardDisplayName(CardGroup group, int index);
+QString CardDisplayName(CardId card);
 
-enum class CardState { Marked = 0, Normal = 1, Cleared = 2 };
+enum class CardState { Marked, Normal, Cleared };
 
-QChar StateDigit(CardState state);
+// What a click does to a card: a left click clears it, a right click marks it.
+enum class CardAction { Clear, Mark };
 
-// A card's tag is its code, a space and its state digit: "AD 1".
-QString MakeCardTag(const QString &code, CardState state);
-QString TagCode(const QString &tag);
-QChar TagState(const QString &tag);
-
-// The state a released mouse button gives a card in the given state; none when
-// the button leaves the card as it is.
-std::optional<CardState> StateAfterRelease(QChar stateBefore, Qt::MouseButton button);
+// Each action toggles its own state against Normal and otherwise moves the card into it.
+CardState StateAfter(CardState before, CardAction action);

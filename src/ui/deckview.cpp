@@ -2,55 +2,47 @@
 #include "ui/cardimage.h"
 #include "ui/picturesets.h"
 
-DeckView::DeckView(QWidget *window)
+std::optional<CardAction> CardActionFor(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton)
+        return CardAction::Clear;
+    if (button == Qt::RightButton)
+        return CardAction::Mark;
+    return std::nullopt;
+}
+
+DeckView::DeckView(QWidget *window, const CardTracker &cards)
     : QObject(window)
+    , m_cards(cards)
 {
-    for (CardGroup group : AllCardGroups) {
-        for (int i = 0; i < GroupSize(group); ++i) {
-            auto *image = new CardImage(window);
-            image->setObjectName(QStringLiteral("%1(%2)").arg(GroupName(group)).arg(i));
-            image->setAccessibleName(CardDisplayName(group, i));
-            image->setTag(MakeCardTag(CardCode(group, i), CardState::Normal));
-            image->resize(36, 29);
-            connect(image, &CardImage::released, this,
-                    [this, group, i](Qt::MouseButton button) { emit cardReleased(group, i, button); });
-            m_cards[static_cast<int>(group)][i] = image;
-        }
+    for (CardId id : AllCards()) {
+        auto *image = new CardImage(window);
+        image->setObjectName(QStringLiteral("%1(%2)").arg(GroupName(id.group)).arg(id.rank));
+        image->setAccessibleName(CardDisplayName(id));
+        image->resize(36, 29);
+        connect(image, &CardImage::released, this,
+                [this, id](Qt::MouseButton button) { emit cardReleased(id, button); });
+        m_images[static_cast<int>(id.group)][id.rank] = image;
     }
+    connect(&cards, &CardTracker::cardChanged, this, &DeckView::showState);
 }
 
-CardImage *DeckView::card(CardGroup group, int index) const
+CardImage *DeckView::card(CardId card) const
 {
-    return m_cards[static_cast<int>(group)][index];
+    return m_images[static_cast<int>(card.group)][card.rank];
 }
 
-void DeckView::showPicture(CardImage *image, QChar state) const
+void DeckView::showState(CardId id, CardState state) const
 {
-    if (state == QLatin1Char('0') || state == QLatin1Char('1'))
-        image->setPicture(CardPicture(state.digitValue(), TagCode(image->tag())));
-    else
+    CardImage *image = card(id);
+    if (state == CardState::Cleared)
         image->setPicture(QPixmap());
-}
-
-void DeckView::ApplyCardState(CardGroup group, int index, CardState state)
-{
-    CardImage *image = card(group, index);
-    const QString code = TagCode(image->tag());
-    showPicture(image, StateDigit(state));
-    image->setTag(MakeCardTag(code, state));
+    else
+        image->setPicture(CardPicture(state == CardState::Marked ? 0 : 1, CardCode(id)));
 }
 
 void DeckView::RefreshCardPictures()
 {
-    for (int i = 0; i < 13; ++i)
-        for (CardGroup group : {CardGroup::Spades, CardGroup::Hearts, CardGroup::Diamonds, CardGroup::Clubs})
-            showPicture(card(group, i), TagState(card(group, i)->tag()));
-    for (int i = 0; i < 2; ++i)
-        showPicture(card(CardGroup::Jokers, i), TagState(card(CardGroup::Jokers, i)->tag()));
-}
-
-void DeckView::ApplyGroupState(CardGroup group, CardState state)
-{
-    for (int i = 0; i < GroupSize(group); ++i)
-        ApplyCardState(group, i, state);
+    for (CardId id : AllCards())
+        showState(id, m_cards.state(id));
 }

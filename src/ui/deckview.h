@@ -1,43 +1,44 @@
 #pragma once
 
-#include "model/cardmodel.h"
+#include "model/cardtracker.h"
 
 #include <QObject>
 #include <array>
+#include <optional>
 
 class CardImage;
 class QWidget;
 
-// The 54 card images of the main window in their five groups. A card's state
-// lives only in its tag; these are the operations that change and redraw it.
+// The action of a mouse button released over a card; none for the buttons that leave it be.
+std::optional<CardAction> CardActionFor(Qt::MouseButton button);
+
+// The 54 card pictures of the strip: a view of the card tracker, showing each
+// card's face for its state (white in play, grey marked, none cleared).
 class DeckView : public QObject {
     Q_OBJECT
 
 public:
-    explicit DeckView(QWidget *window);
+    DeckView(QWidget *window, const CardTracker &cards);
 
-    CardImage *card(CardGroup group, int index) const;
+    CardImage *card(CardId card) const;
+    CardImage *card(CardGroup group, int rank) const { return card(CardId{group, rank}); }
 
-    // Sets the card's picture for the state and writes its tag.
-    void ApplyCardState(CardGroup group, int index, CardState state);
-    // Gives every card the picture its tag calls for, changing no tag.
+    // Gives every card the picture of its state.
     void RefreshCardPictures();
-    // Puts a whole group into one state.
-    void ApplyGroupState(CardGroup group, CardState state);
 
     template <typename F> void forEachCard(F f) const
     {
-        for (CardGroup group : AllCardGroups)
-            for (int i = 0; i < GroupSize(group); ++i)
-                f(group, i, card(group, i));
+        for (CardId id : AllCards())
+            f(id.group, id.rank, card(id));
     }
 
 signals:
     // A mouse button was released over a card.
-    void cardReleased(CardGroup group, int index, Qt::MouseButton button);
+    void cardReleased(CardId card, Qt::MouseButton button);
 
 private:
-    void showPicture(CardImage *image, QChar state) const;
+    void showState(CardId card, CardState state) const;
 
-    std::array<std::array<CardImage *, 13>, 5> m_cards{};
+    const CardTracker &m_cards;
+    std::array<std::array<CardImage *, 13>, AllCardGroups.size()> m_images{};
 };

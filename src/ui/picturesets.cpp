@@ -20,10 +20,8 @@ void PreloadCardPictures()
 {
     PreloadedWhiteFaces() = std::async(std::launch::async, [] {
         QHash<QString, QImage> faces;
-        for (CardGroup group : AllCardGroups)
-            for (int i = 0; i < GroupSize(group); ++i)
-                faces.insert(CardCode(group, i),
-                             QImage(QStringLiteral(":/cards/white/") + CardCode(group, i) + QStringLiteral(".png")));
+        for (CardId card : AllCards())
+            faces.insert(CardCode(card), QImage(QStringLiteral(":/cards/white/") + CardCode(card) + QStringLiteral(".png")));
         return faces;
     });
 }

@@ -1,24 +1,22 @@
 #include "ui/stripwindow.h"
 
+#include "model/programpaths.h"
+#include "model/settingstable.h"
+#include "model/stringtable.h"
 #include "platform/desktopstate.h"
+#include "platform/screens.h"
+#include "platform/soundeffects.h"
+#include "platform/topmost.h"
+#include "ui/background.h"
+#include "ui/cardimage.h"
+#include "ui/deckview.h"
 #include "ui/helpwindow.h"
 #include "ui/localise.h"
 #include "ui/openwindows.h"
-#include "ui/programstate.h"
-#include "platform/screens.h"
-#include "model/stringtable.h"
-#include "ui/background.h"
-#include "ui/shrinkingclose.h"
-#include "platform/topmost.h"
-#include "ui/trayicon.h"
-#include "ui/cardclick.h"
-#include "ui/cardimage.h"
-#include "ui/deckview.h"
 #include "ui/picturesets.h"
-#include "ui/suitcommands.h"
-#include "model/programpaths.h"
-#include "model/settingstable.h"
-#include "platform/soundeffects.h"
+#include "ui/programstate.h"
+#include "ui/shrinkingclose.h"
+#include "ui/trayicon.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -44,14 +42,13 @@ StripWindow::StripWindow(QWidget *parent)
     positionTimer->setInterval(250);
     connect(positionTimer, &QTimer::timeout, this, &StripWindow::PositionTimerTick);
 
-    m_deck = new DeckView(this);
+    m_cards = new CardTracker(this);
+    m_deck = new DeckView(this, *m_cards);
     m_menus = BuildMainMenus(this);
-    connect(m_deck, &DeckView::cardReleased, this,
-            [this](CardGroup group, int index, Qt::MouseButton button) { CardMouseUp(*m_deck, group, index, button); });
+    connect(m_deck, &DeckView::cardReleased, this, &StripWindow::cardReleased);
     for (int i = 0; i < 2; ++i) {
         menuPictures[i] = new CardImage(this);
         menuPictures[i]->setObjectName(QStringLiteral("menuPictures(%1)").arg(i));
-        menuPictures[i]->setTag(QStringLiteral("0"));
         menuPictures[i]->setCursor(Qt::PointingHandCursor);
         connect(menuPictures[i], &CardImage::released, this, [this, i](Qt::MouseButton button) {
             if (button == Qt::LeftButton)
@@ -117,13 +114,31 @@ void StripWindow::ConnectMenus()
 
     for (int s = 0; s < 3; ++s) {
         const CardState state = CardMenuStates[s];
-        connect(m.cardItems[s][0], &QAction::triggered, this, [this, state] { RunAllGroupsCommand(*m_deck, state); });
+        // "All" runs the five group commands in turn, each with its sound.
+        connect(m.cardItems[s][0], &QAction::triggered, this, [this, state] {
+            for (CardGroup group : AllCardGroups)
+                groupCommand(group, state);
+        });
         for (int g = 0; g < 5; ++g) {
             const CardGroup group = CardMenuGroups[g];
             connect(m.cardItems[s][g + 1], &QAction::triggered, this,
-                    [this, group, state] { RunGroupCommand(*m_deck, group, state); });
+                    [this, group, state] { groupCommand(group, state); });
         }
     }
+}
+
+// Every release sounds the card effect, also one that leaves the card as it is.
+void StripWindow::cardReleased(CardId card, Qt::MouseButton button)
+{
+    if (const std::optional<CardAction> action = CardActionFor(button))
+        m_cards->apply(card, *action);
+    PlaySoundEffect(SoundCard);
+}
+
+void StripWindow::groupCommand(CardGroup group, CardState state)
+{
+    m_cards->setGroupState(group, state);
+    PlaySoundEffect(SoundGroup);
 }
 
 void StripWindow::menuPictureClicked(int index)

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "ui/mainmenus.h"
+#include "model/cardtracker.h"
 #include "platform/windowgeometry.h"
-#include "ui/retainedcanvas.h"
 #include "ui/decklayout.h"
+#include "ui/mainmenus.h"
+#include "ui/retainedcanvas.h"
 
 #include <QWidget>
 #include <array>
@@ -23,6 +24,7 @@ public:
     explicit StripWindow(QWidget *parent = nullptr);
     ~StripWindow() override;
 
+    CardTracker &cards() { return *m_cards; }
     DeckView &deck() { return *m_deck; }
     TwipsGeometry &outer() { return m_outer; }
     const MainMenus &menus() const { return m_menus; }
@@ -66,6 +68,8 @@ private:
     void LoadMenuPictures();
     void ConnectMenus();
     void menuPictureClicked(int index);
+    void cardReleased(CardId card, Qt::MouseButton button);
+    void groupCommand(CardGroup group, CardState state);
     void ResizeWork();
     void PositionTimerTick();
     void QueryUnload();
@@ -73,6 +77,7 @@ private:
     void settleFrame();
     void rememberNormalGeometry();
 
+    CardTracker *m_cards = nullptr;
     DeckView *m_deck = nullptr;
     MainMenus m_menus;
     TrayIcon *m_ghost = nullptr;

@@ -192,8 +192,6 @@ private slots:
         unknown->setProperty("tag", "1088");
         auto *text = new QTextEdit(&form);
         text->setProperty("tag", "167");
-        auto *card = new CardImage(&form);
-        card->setTag(QStringLiteral("2D 1"));
         auto *menu = new QMenu(QStringLiteral("169"), &form);
         QAction *exit = menu->addAction(QStringLiteral("170"));
         QAction *separator = menu->addSeparator();
@@ -209,7 +207,6 @@ private slots:
         QCOMPARE(okLabel->text(), QStringLiteral("Show Tips at Startup"));
         QCOMPARE(unknown->text(), QStringLiteral("Check1"));
         QCOMPARE(text->toPlainText(), QStringLiteral("File Missing"));
-        QCOMPARE(card->tag(), QStringLiteral("2D 1"));
         QCOMPARE(menu->title(), QStringLiteral("&File"));
         QCOMPARE(exit->text(), QStringLiteral("&Exit"));
         QVERIFY(separator->isSeparator());

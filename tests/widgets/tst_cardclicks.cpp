@@ -2,11 +2,11 @@
 #include "testsupport.h"
 
 #include "app/application.h"
-#include "ui/stripwindow.h"
+#include "platform/soundeffects.h"
 #include "ui/cardimage.h"
 #include "ui/deckview.h"
 #include "ui/picturesets.h"
-#include "platform/soundeffects.h"
+#include "ui/stripwindow.h"
 
 #include <QtTest>
 
@@ -22,7 +22,7 @@ class TestCardClicks : public QObject {
         QTest::mousePress(card, button, keys, QPoint(3, 3));
         QTest::mouseRelease(card, button, keys, QPoint(card->width() - 2, 2));
     }
-    QString tag(CardGroup group, int index) { return m_window->deck().card(group, index)->tag(); }
+    CardState state(CardGroup group, int index) { return m_window->cards().state({group, index}); }
 
 private slots:
     void initTestCase()
@@ -40,7 +40,7 @@ private slots:
         Settings().SoundOnOff = 1;
         for (CardGroup group : AllCardGroups)
             for (int i = 0; i < GroupSize(group); ++i)
-                m_window->deck().ApplyCardState(group, i, CardState::Normal);
+                m_window->cards().setState({group, i}, CardState::Normal);
     }
 
     void everyCardFollowsTheTable_data()
@@ -54,16 +54,17 @@ private slots:
         QFETCH(int, groupNumber);
         const auto group = CardGroup(groupNumber);
         for (int i = 0; i < GroupSize(group); ++i) {
-            const QString code = CardCode(group, i);
-            const QList<QPair<Qt::MouseButton, QString>> steps{
-                {Qt::LeftButton, "2"},  {Qt::LeftButton, "1"},   // clear, restore
-                {Qt::RightButton, "0"}, {Qt::RightButton, "1"},  // mark, restore
-                {Qt::RightButton, "0"}, {Qt::LeftButton, "2"},   // left on marked clears
-                {Qt::RightButton, "0"}, {Qt::MiddleButton, "0"}, // right on cleared marks; middle changes nothing
+            const QString code = CardCode({group, i});
+            constexpr CardState marked = CardState::Marked, normal = CardState::Normal, cleared = CardState::Cleared;
+            const QList<QPair<Qt::MouseButton, CardState>> steps{
+                {Qt::LeftButton, cleared}, {Qt::LeftButton, normal},   // clear, restore
+                {Qt::RightButton, marked}, {Qt::RightButton, normal},  // mark, restore
+                {Qt::RightButton, marked}, {Qt::LeftButton, cleared},  // left on marked clears
+                {Qt::RightButton, marked}, {Qt::MiddleButton, marked}, // right on cleared marks; middle changes nothing
             };
-            for (const auto &[button, state] : steps) {
+            for (const auto &[button, after] : steps) {
                 release(group, i, button);
-                QCOMPARE(tag(group, i), code + QLatin1Char(' ') + state);
+                QCOMPARE(state(group, i), after);
             }
             const CardImage *card = m_window->deck().card(group, i);
             QCOMPARE(card->picture().cacheKey(), CardPicture(0, code).cacheKey());
@@ -76,26 +77,26 @@ private slots:
     {
         CardImage *card = m_window->deck().card(CardGroup::Hearts, 11);
         QTest::mousePress(card, Qt::LeftButton);
-        QCOMPARE(card->tag(), QStringLiteral("KH 1"));
+        QCOMPARE(state(CardGroup::Hearts, 11), CardState::Normal);
         QVERIFY(m_player.plays.isEmpty());
         QTest::mouseRelease(card, Qt::LeftButton);
-        QCOMPARE(card->tag(), QStringLiteral("KH 2"));
+        QCOMPARE(state(CardGroup::Hearts, 11), CardState::Cleared);
     }
 
     void shiftKeysAreIgnoredAndClearedCellsStillReact()
     {
         release(CardGroup::Jokers, 1, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
-        QCOMPARE(tag(CardGroup::Jokers, 1), QStringLiteral("SJ 2"));
+        QCOMPARE(state(CardGroup::Jokers, 1), CardState::Cleared);
         QVERIFY(m_window->deck().card(CardGroup::Jokers, 1)->picture().isNull());
         release(CardGroup::Jokers, 1, Qt::RightButton, Qt::AltModifier);
-        QCOMPARE(tag(CardGroup::Jokers, 1), QStringLiteral("SJ 0"));
+        QCOMPARE(state(CardGroup::Jokers, 1), CardState::Marked);
     }
 
     void silentWithSoundsOff()
     {
         Settings().SoundOnOff = 0;
         release(CardGroup::Spades, 10, Qt::RightButton);
-        QCOMPARE(tag(CardGroup::Spades, 10), QStringLiteral("QS 0"));
+        QCOMPARE(state(CardGroup::Spades, 10), CardState::Marked);
         QVERIFY(m_player.plays.isEmpty());
     }
 };

@@ -47,7 +47,7 @@ class TestMenus : public QObject {
     {
         QString out;
         for (int i = 0; i < GroupSize(group); ++i)
-            out += TagState(m_window->deck().card(group, i)->tag());
+            out += QChar(u'0' + int(m_window->cards().state({group, i})));
         return out;
     }
 
@@ -131,7 +131,7 @@ private slots:
         QFETCH(QString, groups);
         // Mixed states to begin with, so every command visibly applies its own.
         m_window->deck().forEachCard(
-            [&](CardGroup group, int i, CardImage *) { m_window->deck().ApplyCardState(group, i, CardState(i % 3)); });
+            [&](CardGroup group, int i, CardImage *) { m_window->cards().setState({group, i}, CardState(i % 3)); });
         QAction *parent = Entry(m_window->menus().cardMenu, submenu);
         QVERIFY(parent && parent->menu());
         QAction *command = Entry(parent->menu(), item);

@@ -62,7 +62,7 @@ class TestFrmMain : public QObject {
         if (expectedSet < 0)
             QVERIFY(card->picture().isNull());
         else
-            QCOMPARE(card->picture().cacheKey(), CardPicture(expectedSet, CardCode(group, index)).cacheKey());
+            QCOMPARE(card->picture().cacheKey(), CardPicture(expectedSet, CardCode({group, index})).cacheKey());
     }
 
     // The background as the player sees it with every card cleared: only the
@@ -70,7 +70,7 @@ class TestFrmMain : public QObject {
     static QImage shownBackground(StripWindow *w)
     {
         w->deck().forEachCard(
-            [w](CardGroup group, int i, CardImage *) { w->deck().ApplyCardState(group, i, CardState::Cleared); });
+            [w](CardGroup group, int i, CardImage *) { w->cards().setState({group, i}, CardState::Cleared); });
         w->PaintBackground();
         return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(w->frameGeometry().size(), QSize(133, 400)); // 2000 x 6000 twips at 15 per pixel
         QCOMPARE(w->outer().Height(), 6000);
         w->deck().forEachCard([&](CardGroup group, int i, CardImage *card) {
-            QCOMPARE(card->tag(), CardCode(group, i) + QStringLiteral(" 1"));
+            QCOMPARE(w->cards().state({group, i}), CardState::Normal);
             QVERIFY(card->isVisible());
             QVERIFY(!card->picture().isNull());
             checkPicture(w, group, i, 1);
@@ -120,7 +120,7 @@ private slots:
         QVERIFY(!w->menuPictures[0]->picture().isNull());
         QCOMPARE(w->menuPictures[0]->toolTip(), QStringLiteral("Menu and Options"));
         QCOMPARE(w->menuPictures[1]->toolTip(), QStringLiteral("Card Menu"));
-        QCOMPARE(w->findChild<CardImage *>(QStringLiteral("Diamonds(12)"))->tag(), QStringLiteral("AD 1"));
+        QCOMPARE(w->findChild<CardImage *>(QStringLiteral("Diamonds(12)"))->accessibleName(), QStringLiteral("Ace of Diamonds"));
     }
 
     void resizeLaysTheDeckOutAgain()
@@ -138,12 +138,12 @@ private slots:
     {
         StripWindow *w = start();
         QVERIFY(w);
-        w->deck().ApplyCardState(CardGroup::Clubs, 8, CardState::Cleared);
-        w->deck().ApplyCardState(CardGroup::Jokers, 0, CardState::Marked);
-        w->deck().ApplyCardState(CardGroup::Hearts, 3, CardState::Marked);
-        w->deck().ApplyCardState(CardGroup::Hearts, 3, CardState::Marked); // same state again
-        QCOMPARE(w->deck().card(CardGroup::Clubs, 8)->tag(), QStringLiteral("TC 2"));
-        QCOMPARE(w->deck().card(CardGroup::Jokers, 0)->tag(), QStringLiteral("BJ 0"));
+        w->cards().setState({CardGroup::Clubs, 8}, CardState::Cleared);
+        w->cards().setState({CardGroup::Jokers, 0}, CardState::Marked);
+        w->cards().setState({CardGroup::Hearts, 3}, CardState::Marked);
+        w->cards().setState({CardGroup::Hearts, 3}, CardState::Marked); // same state again
+        QCOMPARE(w->cards().state({CardGroup::Clubs, 8}), CardState::Cleared);
+        QCOMPARE(w->cards().state({CardGroup::Jokers, 0}), CardState::Marked);
 
         Settings().CardLayout = 2;
         w->resize(600, 160);
@@ -229,7 +229,7 @@ private slots:
             const QString shown = whole ? name : name + QLatin1Char('?');
             cell = cell == QLatin1String("..") ? shown : cell + QLatin1Char('+') + shown;
         };
-        w->deck().forEachCard([&](CardGroup group, int i, CardImage *card) { place(CardCode(group, i), card); });
+        w->deck().forEachCard([&](CardGroup group, int i, CardImage *card) { place(CardCode({group, i}), card); });
         place(QStringLiteral("MM"), w->menuPictures[0]);
         place(QStringLiteral("CM"), w->menuPictures[1]);
         QStringList seen;
