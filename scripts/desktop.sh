@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A headless desktop for tests and for looking at the program: Xvfb, openbox,
-# a tray host (trayer) and a PulseAudio null sink, each run private to one
-# folder so that parallel desktops never collide.
+# a tray host (trayer), a PulseAudio null sink and a D-Bus session bus with the
+# AT-SPI accessibility bus and registry, each run private to one folder so that
+# parallel desktops never collide.
 #
 #   eval "$(scripts/desktop.sh start [DIR])"   starts it and prints the variables to use
 #   scripts/desktop.sh stop DIR                 stops everything started in DIR
@@ -49,14 +50,51 @@ start() {
         wait_for "the sound server" 400 env PULSE_SERVER="unix:$dir/runtime/pulse-native" pactl info
     fi
 
+    # The session bus runs in a process group of its own, which it shares with
+    # what it starts on demand (at-spi-bus-launcher, the accessibility bus and
+    # at-spi2-registryd): stop ends the whole group, leaving nothing behind.
+    local bus="unix:path=$dir/runtime/bus"
+    setsid dbus-daemon --session --nofork --nopidfile --address="$bus" --print-pid=4 \
+        4>"$dir/dbus.pid" >"$dir/dbus.log" 2>&1 </dev/null &
+    wait_for "the session bus" 400 grep -q '^[0-9]' "$dir/dbus.pid"
+    echo "-$(head -n1 "$dir/dbus.pid")" >>"$dir/pids"
+    export DBUS_SESSION_BUS_ADDRESS=$bus
+    unset AT_SPI_BUS_ADDRESS
+    wait_for "the session bus to answer" 400 dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.GetId
+    # Assistive technologies switched on, as a desktop's accessibility setting
+    # does: Qt reads org.a11y.Status.IsEnabled (or ScreenReaderEnabled) once at
+    # start and then exposes its widgets over AT-SPI. Setting it activates the
+    # launcher; its bus address answering means the accessibility bus is up.
+    wait_for "the accessibility bus launcher" 400 dbus-send --session --print-reply --dest=org.a11y.Bus \
+        /org/a11y/bus org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true
+    wait_for "the accessibility bus" 400 a11y_bus_answers
+    wait_for "the accessibility registry" 400 a11y_registry_answers
+
     cat <<VARS
 export DISPLAY=$display
+export DBUS_SESSION_BUS_ADDRESS=$bus
 export HOME=$dir/home
 export XDG_CONFIG_HOME=$dir/config
 export XDG_RUNTIME_DIR=$dir/runtime
 export PULSE_SERVER=unix:$dir/runtime/pulse-native
 export ORVANE_DESKTOP_DIR=$dir
 VARS
+}
+
+a11y_bus() {
+    dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | tr -d ' '
+}
+a11y_bus_answers() {
+    local address
+    address=$(a11y_bus) && [ -n "$address" ] &&
+        dbus-send --bus="$address" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.GetId
+}
+# The registry is started on demand by the accessibility bus; asking it for
+# the desktop's children starts it and waits for its answer.
+a11y_registry_answers() {
+    dbus-send --bus="$(a11y_bus)" --print-reply --dest=org.a11y.atspi.Registry /org/a11y/atspi/accessible/root \
+        org.a11y.atspi.Accessible.GetChildren
 }
 
 work_area_below() { # work_area_below HEIGHT: is the work area shorter than HEIGHT?
@@ -80,10 +118,11 @@ wait_for() {
 stop() {
     [ -n "$dir" ] && [ -f "$dir/pids" ] || exit 0
     local pid
+    # A negative pid is a process group.
     while read -r pid; do
-        kill "$pid" 2>/dev/null || continue
-        for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-        kill -9 "$pid" 2>/dev/null || true
+        kill -- "$pid" 2>/dev/null || continue
+        for _ in $(seq 100); do kill -0 -- "$pid" 2>/dev/null || break; sleep 0.05; done
+        kill -9 -- "$pid" 2>/dev/null || true
     done < <(tac "$dir/pids")
     rm -f "$dir/pids"
 }

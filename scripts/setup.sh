@@ -12,6 +12,8 @@ packages=(
     # the headless desktop of the end-to-end tests
     xvfb openbox trayer xdotool wmctrl x11-utils x11-xserver-utils imagemagick
     pulseaudio pulseaudio-utils sox
+    # its accessibility bus, and the reader of the program over it (tests/e2e/atspi.py)
+    dbus at-spi2-core python3-gi gir1.2-atspi-2.0
     # the desktop entry's and the metadata's validators
     desktop-file-utils appstream
     # sanitizer builds and fuzzing (scripts/sanitize.sh, scripts/fuzz.sh): clang with

@@ -267,3 +267,35 @@ first_run_quiet() { # settings that keep the start-up windows out of the way
     mkdir -p "$(dirname "$settings_file")"
     printf '[SystemSettings]\nSplashOnOff=0\nTipsOnOff=0\nShrinkWindow=0\n%s' "${1:-}" >"$settings_file"
 }
+
+# Reading the program as a screen reader does, over the desktop's AT-SPI bus
+# (atspi.py; the system's python3, which has the GObject bindings).
+atspi() { /usr/bin/python3 "$here/atspi.py" "$1" "$app_pid" "${@:2}"; }
+atspi_tree() { atspi tree; }                 # "role<TAB>name" for every accessible, depth-first
+atspi_names() { atspi tree | cut -f2-; }     # the name of every accessible, a line each
+atspi_focus() { atspi focus; }               # the name of the accessible that has the focus
+atspi_where() { atspi where "$1"; }          # atspi_where NAME: "x y width height" on the screen
+atspi_do() { atspi "do" "$1"; }              # atspi_do NAME: performs its first (default) action
+
+# until_named PATTERN: waits until the program has an accessible whose whole
+# name matches the extended regular expression PATTERN. A reading of the tree
+# takes longer than a poll's 50 ms, so the deadline is the same 20 s by the clock.
+until_named() {
+    local names="" end=$(($(date +%s%N) / 1000000 + deadline_polls * 50))
+    while [ $(($(date +%s%N) / 1000000)) -lt "$end" ]; do
+        names=$(atspi_names 2>/dev/null || true)
+        grep -Eqx -- "$1" <<<"$names" && {
+            echo "ok - an accessible named '$1'"
+            return 0
+        }
+        sleep 0.05
+    done
+    fail "no accessible named '$1'; the names are: $(tr '\n' '|' <<<"$names")"
+}
+
+# atspi_click NAME [BUTTON]: clicks the middle of the accessible named NAME where AT-SPI places it.
+atspi_click() {
+    local x y w h
+    read -r x y w h < <(atspi_where "$1") || fail "no accessible named '$1' to click"
+    xdotool mousemove "$((x + w / 2))" "$((y + h / 2))" click "${2:-1}"
+}
