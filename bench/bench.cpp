@@ -2,15 +2,15 @@
 //   orvane-bench                       offscreen
 //   QT_QPA_PLATFORM=xcb orvane-bench   on a desktop, so repaints reach the X server
 #include "app/application.h"
-#include "ui/stripwindow.h"
-#include "ui/background.h"
-#include "ui/cardimage.h"
-#include "ui/deckview.h"
 #include "model/programpaths.h"
 #include "model/settingsstore.h"
 #include "model/settingstable.h"
 #include "platform/soundeffects.h"
 #include "platform/waveplayer.h"
+#include "ui/background.h"
+#include "ui/cardimage.h"
+#include "ui/deckview.h"
+#include "ui/stripwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,7 +26,11 @@ namespace {
 class SilentPlayer : public WavePlayer {
 public:
     bool deviceAvailable() override { return false; }
-    void play(const QString &, bool) override {}
+    void play(const QString &, std::function<void()> finished) override
+    {
+        if (finished)
+            finished();
+    }
 };
 
 template <typename F> double MedianMs(int runs, F f)
@@ -60,8 +64,8 @@ int main(int argc, char *argv[])
     SilentPlayer silent;
     SetWavePlayer(&silent);
     LoadSettings();
-    Settings().SplashOnOff = 0;
-    Settings().TipsOnOff = 0;
+    SetSetting(&SettingValues::SplashOnOff, 0);
+    SetSetting(&SettingValues::TipsOnOff, 0);
 
     Application::instance().StartApplication();
     StripWindow *window = Application::instance().mainWindow();
@@ -69,19 +73,19 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
 
     for (int layout = 0; layout < 4; ++layout) {
-        Settings().CardLayout = layout;
+        SetSetting(&SettingValues::CardLayout, layout);
         const QByteArray label = "ApplyLayout, layout " + QByteArray::number(layout);
         Report(label.constData(), MedianMs(200, [&] { window->ApplyLayout(); }), 2);
     }
 
-    Settings().CardLayout = 2;
+    SetSetting(&SettingValues::CardLayout, 2);
     window->resize(1920, 400);
     QApplication::processEvents();
-    Settings().FrmMainBackStyle = 1;
+    SetSetting(&SettingValues::FrmMainBackStyle, 1);
     Report("PaintBackground 1920x400, gradient", MedianMs(100, [&] { window->PaintBackground(); }), 8);
-    Settings().FrmMainBackStyle = 2;
+    SetSetting(&SettingValues::FrmMainBackStyle, 2);
     for (int scale : {50, 400}) {
-        Settings().BackImageScale = scale;
+        SetSetting(&SettingValues::BackImageScale, scale);
         const QByteArray label = "PaintBackground 1920x400, tiles at " + QByteArray::number(scale);
         Report(label.constData(), MedianMs(100, [&] { window->PaintBackground(); }), 8);
     }

@@ -1,15 +1,29 @@
 #include "app/application.h"
-#include "ui/picturesets.h"
+#include "model/diagnostics.h"
 #include "model/settingstable.h"
+#include "ui/picturesets.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+// The same pictures the icon theme gets at install; PNGs spare loading the SVG plugins at start.
+QIcon ProgramIcon(std::initializer_list<int> sizes)
+{
+    QIcon icon;
+    for (int size : sizes)
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/" ORVANE_APP_ID ".png").arg(size));
+    return icon;
+}
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    TraceStartup("main");
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // Docking and staying on top need X11 window semantics; on Wayland run
     // through XWayland unless the user chose a platform.
@@ -24,19 +38,23 @@ int main(int argc, char *argv[])
     }
 #endif
     QApplication app(argc, argv);
+    TraceStartup("application object");
+    // The card faces are decoded on another core while the main window is built.
     PreloadCardPictures();
     QApplication::setApplicationName(SettingsAppName);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION_TEXT));
     QApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
-    // The same pictures the icon theme gets at install; PNGs spare loading the SVG plugins at start.
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/" ORVANE_APP_ID ".png").arg(size));
-    QApplication::setWindowIcon(icon);
+    // The sizes frames, task bars and the tray show come at once; the large ones, whose
+    // conversion for the window system costs as much as the window itself, once it is up.
+    QApplication::setWindowIcon(ProgramIcon({16, 22, 24, 32, 48, 64}));
     QApplication::setQuitOnLastWindowClosed(false);
+    TraceStartup("window icon set");
 
     LoadSettings();
+    TraceStartup("settings loaded");
     Application::instance().StartApplication();
+    TraceStartup("start-up done, event loop next");
+    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(ProgramIcon({16, 22, 24, 32, 48, 64, 128, 256})); });
     return app.exec();
 }

@@ -8,3 +8,8 @@
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 Q_DECLARE_LOGGING_CATEGORY(lcSound)
 Q_DECLARE_LOGGING_CATEGORY(lcData)
+// Where the start-up spends its time: off by default, QT_LOGGING_RULES="orvane.startup.debug=true" shows it.
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
+
+// Logs a step of the start-up with the milliseconds since the first step.
+void TraceStartup(const char *step);

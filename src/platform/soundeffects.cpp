@@ -29,21 +29,23 @@ bool SoundDeviceAvailable()
     return CurrentWavePlayer().deviceAvailable();
 }
 
-void PlayWaveFile(const QString &path, int flags)
+void PlayWaveFile(const QString &path, std::function<void()> finished)
 {
-    if (!SoundDeviceAvailable())
+    if (!SoundDeviceAvailable() || Settings().SoundOnOff != 1) {
+        if (finished)
+            finished();
         return;
-    if (Settings().SoundOnOff != 1)
-        return;
-    CurrentWavePlayer().play(path, flags == PlaySync);
+    }
+    CurrentWavePlayer().play(path, std::move(finished));
 }
 
-void PlaySoundEffect(int id)
+void PlaySoundEffect(int id, std::function<void()> finished)
 {
-    if (id < 0 || id >= SoundEffectCount)
+    const bool known = id >= 0 && id < SoundEffectCount;
+    if (!known || Settings().SoundEnabled[id] != 1) {
+        if (finished)
+            finished();
         return;
-    const SettingsTable &settings = Settings();
-    if (settings.SoundEnabled[id] != 1)
-        return;
-    PlayWaveFile(settings.SoundPath[id], id == SoundExit ? PlaySync : PlayAsync);
+    }
+    PlayWaveFile(Settings().SoundPath[id], std::move(finished));
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class WavePlayer;
 
 // The program's sound effects.
@@ -14,12 +16,13 @@ enum SoundEffectId {
     SoundGroup = 5,
 };
 
-// Plays an effect when its switch, the master switch and the sound device allow it.
-void PlaySoundEffect(int id);
+// Plays an effect when its switch, the master switch and the sound device allow
+// it. finished, when given, is called once the effect has been heard, at once
+// when it stays silent (see WavePlayer::play).
+void PlaySoundEffect(int id, std::function<void()> finished = {});
 
-enum WavePlayFlags { PlaySync = 0, PlayAsync = 1 };
 // Plays one wave file when a sound device exists and sounds are on.
-void PlayWaveFile(const QString &path, int flags);
+void PlayWaveFile(const QString &path, std::function<void()> finished = {});
 
 bool SoundDeviceAvailable();
 

@@ -4,14 +4,50 @@
 
 #include <QApplication>
 #include <QAudioDevice>
-#include <QEventLoop>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
+
+// The end of one play, reported once however it comes.
+class PlayEnd : public QObject {
+public:
+    PlayEnd(QSoundEffect *effect, double seconds, std::function<void()> finished)
+        : QObject(effect)
+        , m_finished(std::move(finished))
+    {
+        connect(effect, &QSoundEffect::playingChanged, this, [this, effect] {
+            if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)
+                report();
+        });
+        connect(effect, &QSoundEffect::statusChanged, this, [this, effect] {
+            if (effect->status() == QSoundEffect::Error)
+                report();
+        });
+        // A stalled output must not hold the caller up.
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, this, &PlayEnd::report);
+        m_deadline.start(int(seconds * 1000) + 1500);
+    }
+    // Cut off or deleted: the sound has ended too.
+    ~PlayEnd() override { report(); }
+
+private:
+    void report()
+    {
+        m_deadline.stop();
+        if (auto finished = std::exchange(m_finished, nullptr))
+            finished();
+    }
+
+    std::function<void()> m_finished;
+    QTimer m_deadline;
+};
 
 class SystemWavePlayer : public WavePlayer {
 public:
@@ -27,7 +63,7 @@ public:
         return available;
     }
 
-    void play(const QString &path, bool wait) override
+    void play(const QString &path, std::function<void()> finished) override
     {
         stopCurrent();
         const std::optional<double> duration = WaveDuration(path);
@@ -35,6 +71,8 @@ public:
             qCWarning(lcSound).noquote() << "The sound file" << path
                                          << "is missing or is not a PCM wave file; the alert sound plays instead";
             QApplication::beep();
+            if (finished)
+                finished();
             return;
         }
         qCDebug(lcSound).noquote() << "Playing" << path << "of" << *duration << "s";
@@ -45,46 +83,32 @@ public:
             if (effect->status() == QSoundEffect::Error) {
                 qCWarning(lcSound).noquote() << "The sound output cannot play" << path;
                 QApplication::beep();
+                effect->deleteLater();
             }
         });
         QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
             if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)
                 effect->deleteLater();
         });
+        if (finished)
+            m_currentEnd = new PlayEnd(effect, *duration, std::move(finished));
         effect->setSource(QUrl::fromLocalFile(path));
         effect->play();
-        if (wait)
-            waitFor(effect, *duration);
     }
 
 private:
     void stopCurrent()
     {
+        // Whoever waits for the sound cut off hears of its end now.
+        delete m_currentEnd;
         if (m_current) {
             m_current->stop();
             m_current->deleteLater();
         }
     }
 
-    static void waitFor(QSoundEffect *effect, double seconds)
-    {
-        QPointer<QSoundEffect> watched(effect);
-        QEventLoop loop;
-        QObject::connect(effect, &QSoundEffect::playingChanged, &loop, [&] {
-            if (watched && !watched->isPlaying() && watched->status() == QSoundEffect::Ready)
-                loop.quit();
-        });
-        QObject::connect(effect, &QSoundEffect::statusChanged, &loop, [&] {
-            if (watched && watched->status() == QSoundEffect::Error)
-                loop.quit();
-        });
-        QObject::connect(effect, &QObject::destroyed, &loop, &QEventLoop::quit);
-        // A stalled output must not hang the program.
-        QTimer::singleShot(int(seconds * 1000) + 1500, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-
     QPointer<QSoundEffect> m_current;
+    QPointer<QObject> m_currentEnd;
     std::optional<bool> m_hadDevice;
 };
 

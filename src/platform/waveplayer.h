@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 // Plays wave files. The program's one player sits behind this interface so
@@ -10,10 +11,12 @@ public:
     virtual ~WavePlayer() = default;
     // True when the system has at least one sound output; asked afresh each time.
     virtual bool deviceAvailable() = 0;
-    // Plays a file; with wait, returns once it has finished, handling no user
-    // input meanwhile. A new play cuts off one still playing. A path that names
-    // no playable file gives the desktop's alert sound.
-    virtual void play(const QString &path, bool wait) = 0;
+    // Starts a file playing and returns. A new play cuts off one still playing.
+    // A path that names no playable file gives the desktop's alert sound.
+    // finished, when given, is called once: when the sound has ended, been cut
+    // off or failed, or at the latest the file's length and 1.5 s after the start;
+    // at once, before play returns, when nothing plays.
+    virtual void play(const QString &path, std::function<void()> finished = {}) = 0;
 };
 
 // The player on the system's sound output (Qt Multimedia).

@@ -17,8 +17,14 @@ struct ShrinkStep {
 QList<ShrinkStep> ShrinkSteps(int outerWidth, int outerHeight);
 
 // Closes a window, first shrinking it away as an ellipse (shape 0) or a
-// rectangle (shape 1) when the shrinking close is on. The window ends unloaded.
+// rectangle (shape 1) when the shrinking close is on. The shrink runs on the
+// event loop, a step every 10 ms, ignoring the window's input; the window ends
+// unloaded, at once when there is nothing to shrink.
 void ShrinkAndClose(int shape, QWidget *window);
+
+// Ignores the mouse and keys on a window and its controls from now until it is
+// unloaded, for close steps that take a while.
+void IgnoreInputWhileClosing(QWidget *window);
 
 // Unloads a window at once, without the shrink.
 void UnloadWindow(QWidget *window);
@@ -27,7 +33,7 @@ void UnloadWindow(QWidget *window);
 // the shrink run once per close, however many requests arrive.
 enum class CloseRequest {
     Run,    // a fresh request: run the window's close steps, then ShrinkAndClose
-    Absorb, // the window is already closing: ignore the request
+    Absorb, // the window is already closing or shrinking: ignore the request
     Unload, // ShrinkAndClose has finished: let the window go
 };
 CloseRequest ClassifyCloseRequest(QWidget *window);
@@ -36,5 +42,6 @@ CloseRequest ClassifyCloseRequest(QWidget *window);
 bool IsUnloading(const QWidget *window);
 
 // For a window's close event: a fresh request runs the window's own close steps
-// and then ShrinkAndClose. Returns true when the window may go now.
+// and then ShrinkAndClose. Returns true when the window may go now; false while
+// it shrinks, the unload then coming as a close of its own.
 bool HandleCloseRequest(QWidget *window, const std::function<void()> &queryUnload);

@@ -6,13 +6,15 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 // Stands in for the sound output: records each play instead of sounding it.
+// A play ends at once unless holdEnds is set; then it ends at endPlay().
 class RecordingPlayer : public WavePlayer {
 public:
     struct Play {
         QString path;
-        bool wait;
+        bool wait; // someone waits for its end
     };
     bool device = true;
     QList<Play> plays;
@@ -22,14 +24,28 @@ public:
         ++deviceChecks;
         return device;
     }
-    void play(const QString &path, bool wait) override
+    void play(const QString &path, std::function<void()> finished) override
     {
-        plays.append({path, wait});
+        // A new play cuts off the one still playing.
+        endPlay();
+        plays.append({path, bool(finished)});
         if (onPlay)
             onPlay(plays.last());
+        if (holdEnds)
+            pendingEnd = std::move(finished);
+        else if (finished)
+            finished();
+    }
+    // Ends the play being held, if any.
+    void endPlay()
+    {
+        if (auto finished = std::exchange(pendingEnd, nullptr))
+            finished();
     }
 
     int deviceChecks = 0;
+    bool holdEnds = false;
+    std::function<void()> pendingEnd;
     // Called as each sound starts, to look at the program at that moment.
     std::function<void(const Play &)> onPlay;
 };

@@ -61,11 +61,11 @@ private slots:
     {
         m_player = RecordingPlayer();
         SetWavePlayer(&m_player);
-        Settings() = SettingsTable();
-        Settings().SoundOnOff = 1;
+        ProgramSettings::instance().replace(SettingValues());
+        SetSetting(&SettingValues::SoundOnOff, 1);
         for (int i = 0; i < 6; ++i) {
-            Settings().SoundEnabled[i] = 1;
-            Settings().SoundPath[i] = QStringLiteral("/media/%1.wav").arg(i);
+            ProgramSettings::instance().setSoundSwitch(i, 1);
+            ProgramSettings::instance().setSoundPath(i, QStringLiteral("/media/%1.wav").arg(i));
         }
     }
 
@@ -88,27 +88,37 @@ private slots:
         QFETCH(int, effectSwitch);
         QFETCH(bool, device);
         QFETCH(bool, heard);
-        Settings().SoundOnOff = master;
-        Settings().SoundEnabled[4] = effectSwitch;
+        SetSetting(&SettingValues::SoundOnOff, master);
+        ProgramSettings::instance().setSoundSwitch(4, effectSwitch);
         m_player.device = device;
-        PlaySoundEffect(SoundCard);
+        // Whoever waits for the end hears of it once, whether the effect sounds or not.
+        m_player.holdEnds = true;
+        int ends = 0;
+        PlaySoundEffect(SoundCard, [&] { ++ends; });
         QCOMPARE(m_player.plays.size(), heard ? 1 : 0);
-        if (heard)
+        QCOMPARE(ends, heard ? 0 : 1);
+        if (heard) {
             QCOMPARE(m_player.plays[0].path, QStringLiteral("/media/4.wav"));
+            QVERIFY(m_player.plays[0].wait);
+            m_player.endPlay();
+        }
+        m_player.endPlay();
+        QCOMPARE(ends, 1);
     }
 
-    void onlyTheExitSoundWaits()
+    void anUnknownEffectEndsAtOnce()
     {
-        for (int id = 0; id < 6; ++id)
-            PlaySoundEffect(id);
-        QCOMPARE(m_player.plays.size(), 6);
-        for (int id = 0; id < 6; ++id)
-            QCOMPARE(m_player.plays[id].wait, id == SoundExit);
+        int ends = 0;
+        PlaySoundEffect(6, [&] { ++ends; });
+        PlaySoundEffect(-1, [&] { ++ends; });
+        QCOMPARE(ends, 2);
+        PlaySoundEffect(SoundCard);
+        QVERIFY(!m_player.plays[0].wait);
     }
 
     void oneEffectOffLeavesTheOthers()
     {
-        Settings().SoundEnabled[SoundCard] = 0;
+        ProgramSettings::instance().setSoundSwitch(SoundCard, 0);
         PlaySoundEffect(SoundCard);
         PlaySoundEffect(SoundButton);
         QCOMPARE(m_player.plays.size(), 1);
@@ -162,20 +172,37 @@ private slots:
         }
     }
 
+    // Such a play ends at once, so that nobody waits for it.
     void unplayableFilesNeitherCrashNorHang()
     {
         SetWavePlayer(nullptr);
         const std::unique_ptr<WavePlayer> system = CreateSystemWavePlayer();
-        QElapsedTimer timer;
-        timer.start();
         for (const QString &path :
              {m_dir.path(), m_dir.filePath("missing.wav"), file("bad.wav", "not a wave"), QString()}) {
             QTest::ignoreMessage(QtWarningMsg, qPrintable("The sound file " + path
                                                           + " is missing or is not a PCM wave file; the alert sound "
                                                             "plays instead"));
-            system->play(path, true);
+            bool ended = false;
+            system->play(path, [&] { ended = true; });
+            QVERIFY2(ended, qPrintable(path));
         }
-        QVERIFY(timer.elapsed() < 5000);
+    }
+
+    // A sound that plays, or that the output cannot play, ends too: by its own
+    // end, its failure, or the time-out of its length and 1.5 s. A second play
+    // cuts the first off, and each end is told once.
+    void aPlayedFileReportsItsEnd()
+    {
+        SetWavePlayer(nullptr);
+        const std::unique_ptr<WavePlayer> system = CreateSystemWavePlayer();
+        const QString path = file("short.wav", Wave(8000, 1, 16, 400));
+        int ends = 0;
+        system->play(path, [&] { ++ends; });
+        QTRY_COMPARE(ends, 1);
+        system->play(path, [&] { ++ends; });
+        system->play(path, [&] { ++ends; });
+        QCOMPARE(ends, 2);
+        QTRY_COMPARE(ends, 3);
     }
 };
 

@@ -1,38 +1,43 @@
+#include "recordingplayer.h"
 #include "testsupport.h"
 
 #include "app/application.h"
+#include "platform/soundeffects.h"
+#include "ui/cardimage.h"
+#include "ui/deckview.h"
+#include "ui/shrinkingclose.h"
 #include "ui/stripwindow.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
-// Notes, at every step the shrinking close paints, whether the main window's
-// centring timer could still move the window.
-class ShrinkSteps : public QObject {
+// Counts the steps the shrinking close paints, and runs a probe at the first.
+class ShrinkWatcher : public QObject {
 public:
-    explicit ShrinkSteps(StripWindow *window)
+    explicit ShrinkWatcher(QWidget *window)
         : m_window(window)
     {
         window->installEventFilter(this);
     }
     int steps = 0;
-    bool timerRan = false;
+    std::function<void()> atFirstStep;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && m_window && !m_window->mask().isEmpty()) {
-            ++steps;
-            timerRan = timerRan || m_window->positionTimer->isActive();
+            if (++steps == 1 && atFirstStep)
+                atFirstStep();
         }
         return false;
     }
 
 private:
-    QPointer<StripWindow> m_window;
+    QPointer<QWidget> m_window;
 };
 
 } // namespace
@@ -40,24 +45,127 @@ private:
 class TestClosing : public QObject {
     Q_OBJECT
 
+    RecordingPlayer m_player;
+    QPointer<StripWindow> m_window;
+
+    QStringList sounds() const
+    {
+        QStringList names;
+        for (const RecordingPlayer::Play &play : m_player.plays)
+            names.append(QFileInfo(play.path).fileName());
+        return names;
+    }
+
 private slots:
-    void init() { StartFromFirstRun(); }
+    void init()
+    {
+        StartFromFirstRun();
+        SetSetting(&SettingValues::SplashOnOff, 0);
+        SetSetting(&SettingValues::TipsOnOff, 0);
+        SetSetting(&SettingValues::ShrinkWindow, 1);
+        SetSetting(&SettingValues::SoundOnOff, 1);
+        m_player = RecordingPlayer();
+        SetWavePlayer(&m_player);
+        Application::instance().StartApplication();
+        m_window = Application::instance().mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void cleanup()
+    {
+        m_player.holdEnds = false;
+        m_player.endPlay();
+        if (m_window && !IsUnloading(m_window)) {
+            m_window->close();
+            QTRY_VERIFY(!m_window || IsUnloading(m_window));
+        }
+        delete m_window;
+        SetWavePlayer(nullptr);
+    }
 
     // A window kept centred must not be moved while it shrinks away.
     void centringStopsBeforeTheShrink()
     {
-        Settings().SplashOnOff = 0;
-        Settings().TipsOnOff = 0;
-        Settings().ShrinkWindow = 1;
-        Settings().FrmMainCentered = 1;
-        Application::instance().StartApplication();
-        QPointer<StripWindow> w = Application::instance().mainWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QVERIFY(w->positionTimer->isActive());
-        ShrinkSteps watcher(w);
+        SetSetting(&SettingValues::FrmMainCentered, 1);
+        StripWindow *w = m_window;
+        QSignalSpy unloaded(w, &StripWindow::unloaded);
+        ShrinkWatcher watcher(w);
+        QPoint movedTo, afterwards;
+        watcher.atFirstStep = [&] {
+            w->move(10, 20);
+            movedTo = w->pos();
+            QCoreApplication::processEvents();
+            afterwards = w->pos();
+        };
         w->close();
+        QTRY_COMPARE(unloaded.size(), 1);
         QVERIFY(watcher.steps > 1);
-        QVERIFY(!watcher.timerRan);
+        // Give or take the frame the platform reports once the frame hint is gone.
+        QVERIFY2((afterwards - movedTo).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("moved to %1,%2, then at %3,%4")
+                                .arg(movedTo.x())
+                                .arg(movedTo.y())
+                                .arg(afterwards.x())
+                                .arg(afterwards.y())));
+    }
+
+    // The exit sound is heard to its end before the window starts to shrink;
+    // meanwhile the window takes no clicks and further close requests change
+    // nothing, and the program hears of the unload once, when the window is gone.
+    void theExitSoundEndsBeforeTheShrink()
+    {
+        m_player.holdEnds = true;
+        StripWindow *w = m_window;
+        QSignalSpy unloaded(w, &StripWindow::unloaded);
+        ShrinkWatcher watcher(w);
+        w->close();
+        QCOMPARE(sounds(), QStringList{"close.wav"});
+        QVERIFY(m_player.plays[0].wait);
+
+        QTest::mouseClick(w->deck().card(CardGroup::Hearts, 3), Qt::LeftButton);
+        QVERIFY(!w->close());
+        QCOMPARE(sounds(), QStringList{"close.wav"});
+        QVERIFY(w->isVisible());
+        QVERIFY(w->mask().isEmpty());
+        QCOMPARE(unloaded.size(), 0);
+
+        m_player.endPlay();
+        QTRY_VERIFY(watcher.steps > 0);
+        QCOMPARE(unloaded.size(), 0);
+        QTRY_COMPARE(unloaded.size(), 1);
+        QVERIFY(watcher.steps > 1);
+        QVERIFY(w->isHidden());
+        QCOMPARE(sounds(), QStringList{"close.wav"});
+    }
+
+    // While the window shrinks, clicks and close requests are absorbed.
+    void theShrinkTakesNoInput()
+    {
+        StripWindow *w = m_window;
+        QSignalSpy unloaded(w, &StripWindow::unloaded);
+        ShrinkWatcher watcher(w);
+        bool closedMeanwhile = true;
+        watcher.atFirstStep = [&] {
+            QTest::mouseClick(w->deck().card(CardGroup::Spades, 0), Qt::LeftButton);
+            QTest::keyClick(w, Qt::Key_Escape);
+            closedMeanwhile = w->close();
+        };
+        w->close();
+        QTRY_COMPARE(unloaded.size(), 1);
+        QVERIFY(watcher.steps > 1);
+        QVERIFY(!closedMeanwhile);
+        QCOMPARE(sounds(), QStringList{"close.wav"});
+    }
+
+    // Without the shrink and without a sound, the window goes at once.
+    void withNothingToWaitForTheWindowGoesAtOnce()
+    {
+        SetSetting(&SettingValues::ShrinkWindow, 0);
+        SetSetting(&SettingValues::SoundOnOff, 0);
+        QSignalSpy unloaded(m_window.data(), &StripWindow::unloaded);
+        QVERIFY(m_window->close());
+        QCOMPARE(unloaded.size(), 1);
+        QVERIFY(m_player.plays.isEmpty());
     }
 };
 
