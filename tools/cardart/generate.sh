@@ -6,5 +6,5 @@ repo=$(cd "$here/../.." && pwd)
 build=${CARDART_BUILD_DIR:-${TMPDIR:-/tmp}/orvane-cardart-build}
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --parallel >/dev/null
+cmake --build "$build" --parallel 2 >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/gen-cardart" "$repo/resources"

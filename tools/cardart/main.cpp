@@ -122,12 +122,17 @@ QPainterPath pip(Suit s)
     return p;
 }
 
-QPainterPath pipIn(Suit s, const QRectF &r)
+QPainterPath inBox(const QPainterPath &unit, const QRectF &r)
 {
     QTransform t;
     t.translate(r.x(), r.y());
     t.scale(r.width(), r.height());
-    return t.map(pip(s));
+    return t.map(unit);
+}
+
+QPainterPath pipIn(Suit s, const QRectF &r)
+{
+    return inBox(pip(s), r);
 }
 
 bool isRed(Suit s)
@@ -176,17 +181,124 @@ void fill(QPainter &p, const QPainterPath &path, const QColor &c, qreal outline 
     p.drawPath(path);
 }
 
-void card(QPainter &p, const QColor &bg, QChar rank, Suit suit)
+// Card faces are read at about 29x22 pixels in the strip, so their signs are
+// drawn for that size: broad shapes whose outlines differ where a small picture
+// still shows them (a club's three round lobes and deep notches against a
+// spade's sharp point and full shoulders), not the pips used elsewhere.
+QPainterPath faceSign(Suit s)
+{
+    QPainterPath p;
+    p.setFillRule(Qt::WindingFill);
+    auto stem = [&p] {
+        p.moveTo(0.44, 0.60);
+        p.lineTo(0.56, 0.60);
+        p.cubicTo(0.57, 0.82, 0.64, 0.93, 0.80, 1.0);
+        p.lineTo(0.20, 1.0);
+        p.cubicTo(0.36, 0.93, 0.43, 0.82, 0.44, 0.60);
+        p.closeSubpath();
+    };
+    switch (s) {
+    case Suit::Heart:
+        p.moveTo(0.5, 0.98);
+        p.cubicTo(0.34, 0.78, 0.0, 0.60, 0.0, 0.30);
+        p.cubicTo(0.0, 0.10, 0.12, 0.02, 0.26, 0.02);
+        p.cubicTo(0.39, 0.02, 0.47, 0.10, 0.5, 0.20);
+        p.cubicTo(0.53, 0.10, 0.61, 0.02, 0.74, 0.02);
+        p.cubicTo(0.88, 0.02, 1.0, 0.10, 1.0, 0.30);
+        p.cubicTo(1.0, 0.60, 0.66, 0.78, 0.5, 0.98);
+        break;
+    case Suit::Diamond:
+        p.moveTo(0.5, 0.0);
+        p.cubicTo(0.62, 0.18, 0.78, 0.36, 0.94, 0.5);
+        p.cubicTo(0.78, 0.64, 0.62, 0.82, 0.5, 1.0);
+        p.cubicTo(0.38, 0.82, 0.22, 0.64, 0.06, 0.5);
+        p.cubicTo(0.22, 0.36, 0.38, 0.18, 0.5, 0.0);
+        break;
+    case Suit::Spade:
+        // A long thin point and low shoulders: empty where a club has its top lobe.
+        p.moveTo(0.5, 0.0);
+        p.cubicTo(0.56, 0.18, 0.76, 0.32, 0.90, 0.44);
+        p.cubicTo(1.03, 0.55, 1.04, 0.74, 0.90, 0.81);
+        p.cubicTo(0.78, 0.87, 0.62, 0.84, 0.5, 0.72);
+        p.cubicTo(0.38, 0.84, 0.22, 0.87, 0.10, 0.81);
+        p.cubicTo(-0.04, 0.74, -0.03, 0.55, 0.10, 0.44);
+        p.cubicTo(0.24, 0.32, 0.44, 0.18, 0.5, 0.0);
+        p.closeSubpath();
+        stem();
+        break;
+    case Suit::Club:
+        // Three round lobes with deep notches between them; the top one high and full.
+        addCircle(p, {0.5, 0.24}, 0.24);
+        addCircle(p, {0.21, 0.65}, 0.21);
+        addCircle(p, {0.79, 0.65}, 0.21);
+        addCircle(p, {0.5, 0.60}, 0.13);
+        stem();
+        break;
+    }
+    p.closeSubpath();
+    return p;
+}
+
+// The ten as a single glyph as wide as the other ranks: a bar and a ring set
+// close, rather than two font digits squeezed side by side.
+QPainterPath tenGlyph()
+{
+    QPainterPath p;
+    p.setFillRule(Qt::OddEvenFill);
+    // A "1" with a short flag, so the bar does not read as an "I".
+    p.moveTo(0.0, 0.16);
+    p.lineTo(0.15, 0.0);
+    p.lineTo(0.33, 0.0);
+    p.lineTo(0.33, 1.0);
+    p.lineTo(0.11, 1.0);
+    p.lineTo(0.11, 0.28);
+    p.lineTo(0.0, 0.34);
+    p.closeSubpath();
+    p.addEllipse(QRectF(0.40, 0.0, 0.60, 1.0));
+    p.addEllipse(QRectF(0.61, 0.17, 0.18, 0.66));
+    return p;
+}
+
+struct Inks {
+    QColor spade, heart, diamond, club;
+    QColor of(Suit s) const
+    {
+        switch (s) {
+        case Suit::Spade:
+            return spade;
+        case Suit::Heart:
+            return heart;
+        case Suit::Diamond:
+            return diamond;
+        case Suit::Club:
+            return club;
+        }
+        return spade;
+    }
+};
+
+// Boxes in the 100x100 drawing, which the strip squeezes to about 29x22: the
+// index is narrow and tall here so that it reads upright there, and the sign
+// box is taller than wide so the sign comes out about square.
+const QRectF kIndexBox(5, 10, 40, 80);
+const QRectF kSignBox(49, 13, 47, 74);
+
+void card(QPainter &p, const QColor &bg, QChar rank, Suit suit, const Inks &inks)
 {
     face(p, bg);
-    const QColor ink = isRed(suit) ? kRed : kBlack;
-    const bool ten = rank == 'T';
-    const QRectF rankBox = ten ? QRectF(3, 14, 52, 72) : QRectF(6, 12, 48, 76);
-    fill(p, textIn(ten ? QStringLiteral("10") : QString(rank), rankBox, ten ? 0.5 : 0.62, 1.2), ink);
-    QRectF pipBox = suit == Suit::Diamond ? QRectF(57, 20, 38, 60) : QRectF(55, 24, 41, 52);
-    if (ten) // keeps a visible gap after the wider "10"
-        pipBox.setLeft(pipBox.left() + 4);
-    fill(p, pipIn(suit, pipBox), ink);
+    const QColor ink = inks.of(suit);
+    if (rank == 'T') {
+        fill(p, inBox(tenGlyph(), kIndexBox), ink);
+    } else {
+        // Even the bold face thins out when squeezed; an outline in the same ink thickens it.
+        p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(ink);
+        p.drawPath(textIn(QString(rank), kIndexBox.adjusted(1.25, 1.25, -1.25, -1.25), 0.62, 1.6));
+    }
+    QRectF signBox = kSignBox;
+    if (suit == Suit::Diamond) // a diamond looks small in a square; let it run taller
+        signBox.adjust(3, -4, -3, 4);
+    fill(p, inBox(faceSign(suit), signBox), ink);
 }
 
 // Three-pointed cap with bells at the tips; s is the head radius.
@@ -482,16 +594,25 @@ int main(int argc, char **argv)
         QChar letter;
         Suit suit;
     } suits[] = {{'S', Suit::Spade}, {'H', Suit::Heart}, {'D', Suit::Diamond}, {'C', Suit::Club}};
+    const Inks twoColour{kBlack, kRed, kRed, kBlack};
+    // Four-colour decks as card rooms offer them: clubs green, diamonds blue.
+    const Inks fourColour{kBlack, kRed, QColor(0x10, 0x4c, 0xd0), QColor(0x0e, 0x84, 0x1e)};
+    const QColor kMarked(0xc8, 0xc8, 0xc8);
     const struct {
         const char *dir;
         QColor bg;
-    } sets[] = {{"white", Qt::white}, {"grey", QColor(0xc8, 0xc8, 0xc8)}};
+        const Inks &inks;
+    } sets[] = {{"white", Qt::white, twoColour},
+                {"grey", kMarked, twoColour},
+                {"white4", Qt::white, fourColour},
+                {"grey4", kMarked, fourColour}};
 
     for (const auto &set : sets) {
         const QString dir = QString("cards/%1/").arg(set.dir);
         for (QChar rank : QStringLiteral("23456789TJQKA"))
             for (const auto &s : suits)
-                writePng(dir + rank + s.letter + ".png", 100, [&](QPainter &p) { card(p, set.bg, rank, s.suit); });
+                writePng(dir + rank + s.letter + ".png", 100,
+                         [&](QPainter &p) { card(p, set.bg, rank, s.suit, set.inks); });
         writePng(dir + "BJ.png", 100, [&](QPainter &p) { bigJoker(p, set.bg); });
         writePng(dir + "SJ.png", 100, [&](QPainter &p) { smallJoker(p, set.bg); });
     }
