@@ -8,7 +8,7 @@ packages=(
     cmake ninja-build g++ pkg-config dpkg-dev
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6 libxcb1-dev libgl-dev
     # run
-    qt6-qpa-plugins fonts-dejavu-core
+    qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n
     # the headless desktop of the end-to-end tests
     xvfb openbox trayer xdotool wmctrl x11-utils x11-xserver-utils imagemagick
     pulseaudio pulseaudio-utils sox

@@ -2,12 +2,12 @@
 
 #include "platform/desktopstate.h"
 #include "ui/stripwindow.h"
-#include "ui/programstate.h"
 #include "ui/aboutbox.h"
 #include "ui/licencewindow.h"
 #include "ui/optionsdialog.h"
 #include "ui/splashwindow.h"
 #include "ui/tipwindow.h"
+#include "model/diagnostics.h"
 #include "model/settingstable.h"
 
 #include <QApplication>
@@ -18,28 +18,46 @@ Application &Application::instance()
     return app;
 }
 
+Application::Application()
+{
+    ProgramSettings &settings = ProgramSettings::instance();
+    // Queued, so that a modal run of the Options dialog has returned before the window that owns it goes.
+    connect(&settings, &ProgramSettings::resetRequested, this, &Application::RestartWithResetSettings,
+            Qt::QueuedConnection);
+    // The task-list entry covers all the program's windows: it belongs to the application.
+    connect(&settings, &ProgramSettings::changed, this, [](const SettingDef &setting) {
+        if (setting.is(&SettingValues::ShowInTaskList))
+            ApplyTaskListVisibility(Settings().ShowInTaskList != 0);
+    });
+}
+
 void Application::StartApplication()
 {
-    const SettingsTable &settings = Settings();
+    const SettingValues &settings = Settings();
     ApplyTaskListVisibility(settings.ShowInTaskList != 0);
     QPointer<SplashWindow> splash;
     if (settings.SplashOnOff == 1) {
         splash = ShowSplash(false);
         // Drawn before the main window, whose loading takes a moment.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        TraceStartup("splash shown");
     }
     m_main = new StripWindow;
+    TraceStartup("main window built");
     connectCommands(m_main);
     m_main->PlaceWindow(settings.FrmMainTop, settings.FrmMainLeft, settings.FrmMainHeight, settings.FrmMainWidth);
     m_main->ApplyAlwaysOnTop(settings.FrmMainOntop == 1);
-    MainWindowReady = true;
+    m_main->setReady(true);
+    TraceStartup("main window placed");
     m_main->show();
+    TraceStartup("main window shown");
     if (splash)
         splash->raise();
     if (settings.TipsOnOff == 1) {
         ShowTip(m_main);
         if (splash)
             splash->raise();
+        TraceStartup("tip shown");
     }
 }
 
@@ -51,8 +69,6 @@ void Application::connectCommands(StripWindow *window)
     connect(window, &StripWindow::aboutRequested, window, [window] { ShowAbout(window); });
     connect(window, &StripWindow::eulaRequested, window, [window] { ShowEula(window); });
     connect(window, &StripWindow::optionsRequested, window, [window] { ShowOptionsDialog(window); });
-    // Queued, so that a modal run of the dialog has returned before the window that owns it goes.
-    connect(window, &StripWindow::resetAllRequested, this, &Application::RestartWithResetSettings, Qt::QueuedConnection);
 }
 
 void Application::RestartWithResetSettings()

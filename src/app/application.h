@@ -20,6 +20,7 @@ public:
     StripWindow *mainWindow() const { return m_main; }
 
 private:
+    Application();
     void connectCommands(StripWindow *window);
     void mainWindowUnloaded();
 

@@ -1,11 +1,15 @@
 #include "app/application.h"
 #include "model/diagnostics.h"
+#include "model/stringtable.h"
 #include "model/settingstable.h"
 #include "ui/picturesets.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +55,13 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     TraceStartup("window icon set");
 
+    // The system's language where the program has its texts, English elsewhere; Qt's own texts too.
+    LoadStringTableFor(QLocale::system());
+    auto *qtTexts = new QTranslator(&app);
+    if (qtTexts->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qtTexts);
+    TraceStartup("texts loaded");
     LoadSettings();
     TraceStartup("settings loaded");
     Application::instance().StartApplication();

@@ -3,19 +3,51 @@
 #include <cmath>
 
 namespace {
-struct Grid {
-    int columns;
-    int rows;
-};
-constexpr Grid Grids[LayoutCount] = {{4, 15}, {2, 28}, {15, 4}, {28, 2}};
+bool ValidLayout(int cardLayout)
+{
+    return cardLayout >= 0 && cardLayout < LayoutCount;
+}
+
+// Cells along the strip's long side without the band: the suits' ranks (twice
+// over in the narrow layouts), the jokers' line, the menu pictures' line.
+int BaseLines(const GridShape &s)
+{
+    const int ranks = RanksInDeck(s.deck) * (s.layout % 2 == 1 ? 2 : 1);
+    return ranks + (DeckHasJokers(s.deck) ? 1 : 0) + 1;
+}
+
+int BandLines(const GridShape &s)
+{
+    if (!s.countsBand)
+        return 0;
+    return s.layout % 2 == 0 ? 1 : (DeckHasJokers(s.deck) ? 3 : 2);
+}
+
+int Lines(const GridShape &s)
+{
+    return BaseLines(s) + BandLines(s);
+}
+
+// Cells across the strip.
+int Across(int cardLayout)
+{
+    return cardLayout % 2 == 0 ? 4 : 2;
+}
+
+GridShape Upright(GridShape s)
+{
+    s.layout %= 2;
+    return s;
+}
 } // namespace
 
-void SetGridSize(LayoutMetrics &m, int cardLayout)
+void SetGridSize(LayoutMetrics &m, const GridShape &s)
 {
-    if (cardLayout < 0 || cardLayout >= LayoutCount)
+    if (!ValidLayout(s.layout))
         return;
-    m.GridColumns = Grids[cardLayout].columns;
-    m.GridRows = Grids[cardLayout].rows;
+    const bool vertical = s.layout < 2;
+    m.GridColumns = vertical ? Across(s.layout) : Lines(s);
+    m.GridRows = vertical ? Lines(s) : Across(s.layout);
 }
 
 void ComputeCellMetrics(LayoutMetrics &m, double clientWidth, double clientHeight)
@@ -30,49 +62,84 @@ void ComputeCellMetrics(LayoutMetrics &m, double clientWidth, double clientHeigh
     m.CardWidth = 9 * m.CellWidth / 10;
 }
 
-std::optional<QPoint> PictureCell(int cardLayout, PictureGroup group, int i)
+std::optional<QPoint> PictureCell(const GridShape &s, PictureGroup group, int i)
 {
-    switch (cardLayout) {
-    case 0:
-        switch (group) {
-        case PictureGroup::Spades:
-            return QPoint(0, i);
-        case PictureGroup::Diamonds:
-            return QPoint(1, i);
-        case PictureGroup::Clubs:
-            return QPoint(2, i);
-        case PictureGroup::Hearts:
-            return QPoint(3, i);
-        case PictureGroup::Jokers:
-            return QPoint(1 + i, 13);
-        case PictureGroup::MenuPictures:
-            return QPoint(1 + i, 14);
-        }
-        break;
-    case 1:
-        switch (group) {
-        case PictureGroup::Spades:
-            return QPoint(0, i);
-        case PictureGroup::Diamonds:
-            return QPoint(0, i + 13);
-        case PictureGroup::Clubs:
-            return QPoint(1, i + 13);
-        case PictureGroup::Hearts:
-            return QPoint(1, i);
-        case PictureGroup::Jokers:
-            return QPoint(i, 26);
-        case PictureGroup::MenuPictures:
-            return QPoint(i, 27);
-        }
-        break;
-    case 2:
-    case 3: {
+    if (!ValidLayout(s.layout))
+        return std::nullopt;
+    if (s.layout >= 2) {
         // The horizontal layouts are the vertical ones turned on their side.
-        const std::optional<QPoint> cell = PictureCell(cardLayout - 2, group, i);
+        const std::optional<QPoint> cell = PictureCell(Upright(s), group, i);
         return cell ? std::optional<QPoint>(cell->transposed()) : std::nullopt;
     }
+    const int ranks = RanksInDeck(s.deck);
+    const int jokers = DeckHasJokers(s.deck) ? 1 : 0;
+    const int r = i - FirstRankInDeck(s.deck); // the deck's lowest card stands first
+    const bool suit = group != PictureGroup::Jokers && group != PictureGroup::MenuPictures;
+    if ((suit && r < 0) || (group == PictureGroup::Jokers && !jokers))
+        return std::nullopt;
+    if (s.layout == 0) {
+        switch (group) {
+        case PictureGroup::Spades:
+            return QPoint(0, r);
+        case PictureGroup::Diamonds:
+            return QPoint(1, r);
+        case PictureGroup::Clubs:
+            return QPoint(2, r);
+        case PictureGroup::Hearts:
+            return QPoint(3, r);
+        case PictureGroup::Jokers:
+            return QPoint(1 + i, ranks);
+        case PictureGroup::MenuPictures:
+            return QPoint(1 + i, ranks + jokers);
+        }
+    } else {
+        switch (group) {
+        case PictureGroup::Spades:
+            return QPoint(0, r);
+        case PictureGroup::Diamonds:
+            return QPoint(0, r + ranks);
+        case PictureGroup::Clubs:
+            return QPoint(1, r + ranks);
+        case PictureGroup::Hearts:
+            return QPoint(1, r);
+        case PictureGroup::Jokers:
+            return QPoint(i, 2 * ranks);
+        case PictureGroup::MenuPictures:
+            return QPoint(i, 2 * ranks + jokers);
+        }
     }
     return std::nullopt;
+}
+
+std::optional<QPoint> CountCell(const GridShape &s, PictureGroup group)
+{
+    if (!ValidLayout(s.layout) || group == PictureGroup::MenuPictures
+        || (group == PictureGroup::Jokers && !DeckHasJokers(s.deck)))
+        return std::nullopt;
+    if (s.layout >= 2) {
+        const std::optional<QPoint> cell = CountCell(Upright(s), group);
+        return cell ? std::optional<QPoint>(cell->transposed()) : std::nullopt;
+    }
+    GridShape plain = s;
+    plain.countsBand = false;
+    const int band = BaseLines(plain);
+    const int firstRank = FirstRankInDeck(s.deck);
+    if (s.layout == 0) {
+        // Under each suit's column; the jokers' line ends in a free cell.
+        if (group == PictureGroup::Jokers)
+            return QPoint(3, RanksInDeck(s.deck));
+        return QPoint(PictureCell(plain, group, firstRank)->x(), band);
+    }
+    switch (group) {
+    case PictureGroup::Spades:
+    case PictureGroup::Hearts:
+        return QPoint(PictureCell(plain, group, firstRank)->x(), band);
+    case PictureGroup::Diamonds:
+    case PictureGroup::Clubs:
+        return QPoint(PictureCell(plain, group, firstRank)->x(), band + 1);
+    default:
+        return QPoint(0, band + 2);
+    }
 }
 
 QRect CellRect(const LayoutMetrics &m, QPoint cell)
@@ -82,26 +149,24 @@ QRect CellRect(const LayoutMetrics &m, QPoint cell)
     return QRect((c + 1) * m.GapX + c * m.CardWidth, (r + 1) * m.GapY + r * m.CardHeight, m.CardWidth, m.CardHeight);
 }
 
-void DockWindow(WindowGeometry &w, int cardLayout, const QRect &workArea)
+void DockWindow(WindowGeometry &w, const GridShape &s, const QRect &workArea)
 {
-    switch (cardLayout) {
+    if (!ValidLayout(s.layout))
+        return;
+    const double lines = Lines(s);
+    switch (s.layout) {
     case 0:
     case 1:
         w.SetHeight(workArea.height());
-        w.SetWidth(
-            static_cast<int>(std::floor(w.Height() / (cardLayout == 0 ? 15.0 : 28.0) * (cardLayout == 0 ? 4.0 : 3.0))));
+        w.SetWidth(static_cast<int>(std::floor(w.Height() / lines * (s.layout == 0 ? 4.0 : 3.0))));
         w.SetTop(workArea.y());
         w.SetLeft(workArea.width() - w.Width());
         break;
-    case 2:
-    case 3:
+    default:
         w.SetWidth(workArea.width());
-        w.SetHeight(
-            static_cast<int>(std::floor(w.Width() / (cardLayout == 2 ? 15.0 : 28.0) * (cardLayout == 2 ? 4.0 : 2.5))));
+        w.SetHeight(static_cast<int>(std::floor(w.Width() / lines * (s.layout == 2 ? 4.0 : 2.5))));
         w.SetTop(workArea.y());
         w.SetLeft(workArea.x());
-        break;
-    default:
         break;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/cardmodel.h"
+
 #include <QPoint>
 #include <QRect>
 #include <optional>
@@ -10,6 +12,11 @@ inline constexpr int LayoutCount = 4;
 
 // Everything laid out in the grid: the card groups, then the two menu pictures.
 enum class PictureGroup { Spades, Hearts, Diamonds, Clubs, Jokers, MenuPictures };
+
+constexpr PictureGroup PictureGroupOf(CardGroup group)
+{
+    return static_cast<PictureGroup>(group); // the card groups come first, in their order
+}
 
 // The grid of the last layout pass, in twips.
 struct LayoutMetrics {
@@ -23,13 +30,41 @@ struct LayoutMetrics {
     int CardHeight = 0;
 };
 
+// What the grid holds: the layout, the deck shown (its cards close up, no cell
+// left empty for a card the deck lacks) and whether the counts of cards left
+// are shown, for which the grid grows by a band at its end: a row (Vertical)
+// or three (Narrow Vertical; two without jokers), or as many columns in the
+// horizontal layouts.
+struct GridShape {
+    int layout = 0;
+    bool countsBand = false;
+    int deck = FullDeck;
+};
+
 // Sets the grid for a layout; a layout outside 0..3 changes nothing.
-void SetGridSize(LayoutMetrics &m, int cardLayout);
+void SetGridSize(LayoutMetrics &m, const GridShape &shape);
+inline void SetGridSize(LayoutMetrics &m, int cardLayout, bool countsBand = false)
+{
+    SetGridSize(m, GridShape{cardLayout, countsBand});
+}
 // Cells, gaps and picture size for a client area in twips.
 void ComputeCellMetrics(LayoutMetrics &m, double clientWidth, double clientHeight);
 
-// (column, row) of a picture in a layout; none for a layout outside 0..3.
-std::optional<QPoint> PictureCell(int cardLayout, PictureGroup group, int index);
+// (column, row) of a picture (a card by its rank); none for a layout outside
+// 0..3 or a card the deck does not hold.
+std::optional<QPoint> PictureCell(const GridShape &shape, PictureGroup group, int index);
+inline std::optional<QPoint> PictureCell(int cardLayout, PictureGroup group, int index)
+{
+    return PictureCell(GridShape{cardLayout}, group, index);
+}
+// (column, row) of a group's count of cards left: at the end of the group's
+// line where the grid has a free cell there, else in the band.
+std::optional<QPoint> CountCell(const GridShape &shape, PictureGroup group);
+inline std::optional<QPoint> CountCell(int cardLayout, PictureGroup group)
+{
+    return CountCell(GridShape{cardLayout, true}, group);
+}
+
 // The picture's rectangle in twips for a cell.
 QRect CellRect(const LayoutMetrics &m, QPoint cell);
 
@@ -49,4 +84,9 @@ public:
 
 // Docks a window as a strip along the work area: full height at the right edge
 // for the vertical layouts, full width along the top for the horizontal ones.
-void DockWindow(WindowGeometry &window, int cardLayout, const QRect &workArea);
+// The strip's other side follows the number of rows (columns) of its grid.
+void DockWindow(WindowGeometry &window, const GridShape &shape, const QRect &workArea);
+inline void DockWindow(WindowGeometry &window, int cardLayout, const QRect &workArea, bool countsBand = false)
+{
+    DockWindow(window, GridShape{cardLayout, countsBand}, workArea);
+}

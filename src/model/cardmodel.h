@@ -37,6 +37,29 @@ constexpr std::array<CardId, DeckSize> AllCards()
     return cards;
 }
 
+// The decks the strip can show, by their number of cards: the whole deck with
+// both jokers (54), without jokers (52), seven to ace (32), nine to ace (24).
+inline constexpr std::array<int, 4> DeckSizes{54, 52, 32, 24};
+inline constexpr int FullDeck = 54;
+
+// How many ranks of each suit a deck holds, from the ace down.
+constexpr int RanksInDeck(int deck)
+{
+    return deck == 32 ? 8 : deck == 24 ? 6 : 13;
+}
+constexpr int FirstRankInDeck(int deck)
+{
+    return 13 - RanksInDeck(deck);
+}
+constexpr bool DeckHasJokers(int deck)
+{
+    return deck == FullDeck;
+}
+constexpr bool InDeck(CardId card, int deck)
+{
+    return card.group == CardGroup::Jokers ? DeckHasJokers(deck) : card.rank >= FirstRankInDeck(deck);
+}
+
 // Two characters: rank letter and suit letter ("AD", "TC"), or "BJ" / "SJ".
 QString CardCode(CardId card);
 // "Ace of Diamonds", "Big Joker": for people and screen readers.

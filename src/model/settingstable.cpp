@@ -1,46 +1,131 @@
 #include "model/settingstable.h"
+#include "model/cardmodel.h"
 #include "model/diagnostics.h"
 #include "model/programpaths.h"
 #include "model/settingsstore.h"
 
 #include <QDir>
 
-#include <limits>
-
 namespace {
 
 const QString FormSection = QStringLiteral("FormSettings");
 const QString SystemSection = QStringLiteral("SystemSettings");
 const QString SoundSection = QStringLiteral("Sounds");
+const QString ExtrasSection = QStringLiteral("Extras");
 
 const char *const EffectFiles[SoundEffectCount] = {"splash.wav", "button.wav", "check.wav",
                                                    "close.wav",  "card.wav",   "shuffle.wav"};
 
+// No window system makes windows larger than 32767 pixels (491505 twips at
+// 96 DPI); a hand-edited size beyond that would only exhaust memory.
 constexpr int32_t MaxWindowTwips = 32767 * 15;
-constexpr int32_t Lowest = std::numeric_limits<int32_t>::min();
-constexpr int32_t Highest = std::numeric_limits<int32_t>::max();
 
-// A stored number that is not a plain 32-bit decimal integer within the key's
-// limits reads as the default.
-int32_t ReadInt(const SettingsStore &store, const QString &section, const QString &key, int32_t fallback,
-                int32_t low = Lowest, int32_t high = Highest)
+QString SoundPathKey(int slot)
 {
-    const QString text = store.ReadSetting(section, key, fallback);
-    const std::optional<int32_t> value = StoredInt(text);
-    if (value && *value >= low && *value <= high)
-        return *value;
-    qCInfo(lcSettings).nospace().noquote()
-        << "[" << section << "] " << key << "=" << text << " is not a whole number in " << low << ".." << high
-        << "; using " << fallback;
-    return fallback;
+    return slot < SoundEffectCount ? QStringLiteral("SoundEffect%1").arg(slot) : QStringLiteral("Sounds%1").arg(slot);
 }
 
-int32_t DefaultSoundEnabled(int slot)
+QString SoundSwitchKey(int slot)
 {
-    return slot < SoundEffectCount ? 1 : 2;
+    return slot < SoundEffectCount ? QStringLiteral("SoundEffectOnOff%1").arg(slot)
+                                   : QStringLiteral("SoundsONOff%1").arg(slot);
+}
+
+QList<SettingDef> BuildDefs()
+{
+    using Kind = SettingDef::Kind;
+    QList<SettingDef> defs;
+    const auto number = [&](const QString &section, const char *key, SettingField field, int32_t firstRun,
+                            int32_t reset, int32_t low = std::numeric_limits<int32_t>::min(),
+                            int32_t high = std::numeric_limits<int32_t>::max()) -> SettingDef & {
+        defs.append({section, QLatin1String(key), Kind::Number, field, -1, firstRun, reset, false, low, high, {}, {}});
+        return defs.last();
+    };
+    number(FormSection, "FrmMainTop", &SettingValues::FrmMainTop, 0, 0);
+    number(FormSection, "FrmMainLeft", &SettingValues::FrmMainLeft, 0, 0);
+    number(FormSection, "FrmMainHeight", &SettingValues::FrmMainHeight, 6000, 6000, 0, MaxWindowTwips);
+    number(FormSection, "FrmMainWidth", &SettingValues::FrmMainWidth, 2000, 2000, 0, MaxWindowTwips);
+    number(FormSection, "FrmMainCentered", &SettingValues::FrmMainCentered, 0, 0);
+    number(FormSection, "FrmMainBackStyle", &SettingValues::FrmMainBackStyle, 2, 2);
+    number(FormSection, "FrmMainOnTop", &SettingValues::FrmMainOntop, 0, 0).resetKey = QStringLiteral("FrmMainOntop");
+
+    number(SystemSection, "SolidBackColor", &SettingValues::SolidBackColor, 32768, 32768);
+    number(SystemSection, "GradientStart", &SettingValues::GradientStart, 32768, 32768);
+    number(SystemSection, "GradientEnd", &SettingValues::GradientEnd, 65280, 65280);
+    // Out-of-range values can only come from a hand-edited store; the layout and
+    // tile arithmetic cannot work with them.
+    number(SystemSection, "BackImage", &SettingValues::BackImage, 102, 102, 101, 150);
+    number(SystemSection, "BackImageScale", &SettingValues::BackImageScale, 100, 100, 1);
+    number(SystemSection, "SystrayIconOnOff", &SettingValues::SystrayIconOnOff, 1, 1);
+    number(SystemSection, "HideWhenMinimized", &SettingValues::HideWhenMinimized, 1, 1);
+    number(SystemSection, "SplashOnOff", &SettingValues::SplashOnOff, 1, 1);
+    number(SystemSection, "TipsOnOff", &SettingValues::TipsOnOff, 1, 1);
+    number(SystemSection, "ShowInTaskList", &SettingValues::ShowInTaskList, 1, 1);
+    number(SystemSection, "ShrinkWindow", &SettingValues::ShrinkWindow, 1, 0);
+    number(SystemSection, "CardLayout", &SettingValues::CardLayout, 0, 1, 0, 3);
+
+    number(SoundSection, "SoundOnOff", &SettingValues::SoundOnOff, 1, 1);
+    // The spare slots have no sound of their own: greyed at first, and a reset leaves them as they are.
+    for (int slot = 0; slot < SoundSlotCount; ++slot) {
+        const bool effect = slot < SoundEffectCount;
+        defs.append({SoundSection,
+                     SoundSwitchKey(slot),
+                     Kind::SoundSwitch,
+                     nullptr,
+                     slot,
+                     effect ? 1 : 2,
+                     effect ? std::optional<int32_t>(1) : std::nullopt,
+                     false,
+                     std::numeric_limits<int32_t>::min(),
+                     std::numeric_limits<int32_t>::max(),
+                     {},
+                     {}});
+        defs.append({SoundSection,
+                     SoundPathKey(slot),
+                     Kind::SoundPath,
+                     nullptr,
+                     slot,
+                     0,
+                     std::nullopt,
+                     effect,
+                     std::numeric_limits<int32_t>::min(),
+                     std::numeric_limits<int32_t>::max(),
+                     {},
+                     {}});
+    }
+    number(ExtrasSection, "ShowCardsLeft", &SettingValues::ShowCardsLeft, 0, 0, 0, 1);
+    number(ExtrasSection, "Deck", &SettingValues::Deck, FullDeck, FullDeck).allowed = {DeckSizes.begin(),
+                                                                                       DeckSizes.end()};
+    number(ExtrasSection, "FourColour", &SettingValues::FourColour, 0, 0, 0, 1);
+    number(ExtrasSection, "ReserveEdge", &SettingValues::ReserveEdge, 0, 0, 0, 1);
+    number(ExtrasSection, "Opacity", &SettingValues::Opacity, 100, 100, 40, 100);
+    return defs;
+}
+
+int32_t &NumberOf(SettingValues &values, const SettingDef &def)
+{
+    return def.kind == SettingDef::Kind::Number ? values.*def.field : values.SoundEnabled[def.slot];
+}
+
+int32_t NumberOf(const SettingValues &values, const SettingDef &def)
+{
+    return def.kind == SettingDef::Kind::Number ? values.*def.field : values.SoundEnabled[def.slot];
 }
 
 } // namespace
+
+const QList<SettingDef> &SettingDefs()
+{
+    static const QList<SettingDef> defs = BuildDefs();
+    return defs;
+}
+
+QString DefaultSoundPath(int slot)
+{
+    const QString file =
+        slot < SoundEffectCount ? QString::fromLatin1(EffectFiles[slot]) : QStringLiteral("%1.wav").arg(slot);
+    return QDir::toNativeSeparators(ProgramDirectory() + QStringLiteral("/media/") + file);
+}
 
 std::optional<int32_t> StoredInt(const QString &text)
 {
@@ -51,157 +136,118 @@ std::optional<int32_t> StoredInt(const QString &text)
     return static_cast<int32_t>(value);
 }
 
-SettingsTable &Settings()
+void LoadSettings(SettingsStore &store, SettingValues &values)
 {
-    static SettingsTable table;
-    return table;
-}
-
-QString SoundPathKey(int slot)
-{
-    return slot < SoundEffectCount ? QStringLiteral("SoundEffect%1").arg(slot) : QStringLiteral("Sounds%1").arg(slot);
-}
-
-QString SoundEnabledKey(int slot)
-{
-    return slot < SoundEffectCount ? QStringLiteral("SoundEffectOnOff%1").arg(slot)
-                                   : QStringLiteral("SoundsONOff%1").arg(slot);
-}
-
-QString DefaultSoundPath(int slot)
-{
-    const QString file =
-        slot < SoundEffectCount ? QString::fromLatin1(EffectFiles[slot]) : QStringLiteral("%1.wav").arg(slot);
-    return QDir::toNativeSeparators(ProgramDirectory() + QStringLiteral("/media/") + file);
-}
-
-void LoadSettings(SettingsStore &store, SettingsTable &t)
-{
-    const auto form = [&](const char *key, int32_t def, int32_t low = Lowest, int32_t high = Highest) {
-        return ReadInt(store, FormSection, QLatin1String(key), def, low, high);
-    };
-    const auto sys = [&](const char *key, int32_t def, int32_t low = Lowest, int32_t high = Highest) {
-        return ReadInt(store, SystemSection, QLatin1String(key), def, low, high);
-    };
-
-    t.FrmMainTop = form("FrmMainTop", 0);
-    t.FrmMainLeft = form("FrmMainLeft", 0);
-    // No window system makes windows larger than 32767 pixels (491505 twips at
-    // 96 DPI); a hand-edited size beyond that would only exhaust memory.
-    t.FrmMainHeight = form("FrmMainHeight", 6000, 0, MaxWindowTwips);
-    t.FrmMainWidth = form("FrmMainWidth", 2000, 0, MaxWindowTwips);
-    t.FrmMainCentered = form("FrmMainCentered", 0);
-    t.FrmMainBackStyle = form("FrmMainBackStyle", 2);
-    t.FrmMainOntop = form("FrmMainOntop", 0);
-
-    t.SolidBackColor = sys("SolidBackColor", 32768);
-    t.GradientStart = sys("GradientStart", 32768);
-    t.GradientEnd = sys("GradientEnd", 65280);
-    // Out-of-range values can only come from a hand-edited store; the layout and
-    // tile arithmetic cannot work with them.
-    t.BackImage = sys("BackImage", 102, 101, 150);
-    t.BackImageScale = sys("BackImageScale", 100, 1);
-    t.SystrayIconOnOff = sys("SystrayIconOnOff", 1);
-    t.HideWhenMinimized = sys("HideWhenMinimized", 1);
-    t.SplashOnOff = sys("SplashOnOff", 1);
-    t.TipsOnOff = sys("TipsOnOff", 1);
-    t.ShowInTaskList = sys("ShowInTaskList", 1);
-    t.ShrinkWindow = sys("ShrinkWindow", 1);
-    t.CardLayout = sys("CardLayout", 0, 0, 3);
-
-    t.SoundOnOff = ReadInt(store, SoundSection, QStringLiteral("SoundOnOff"), 1);
-    for (int slot = 0; slot < SoundEffectCount; ++slot)
-        t.SoundEnabled[slot] = ReadInt(store, SoundSection, SoundEnabledKey(slot), DefaultSoundEnabled(slot));
-    for (int slot = 0; slot < SoundEffectCount; ++slot)
-        t.SoundPath[slot] = store.ReadSetting(SoundSection, SoundPathKey(slot), DefaultSoundPath(slot));
-    for (int slot = SoundEffectCount; slot < SoundSlotCount; ++slot) {
-        t.SoundPath[slot] = store.ReadSetting(SoundSection, SoundPathKey(slot), DefaultSoundPath(slot));
-        t.SoundEnabled[slot] = ReadInt(store, SoundSection, SoundEnabledKey(slot), DefaultSoundEnabled(slot));
+    for (const SettingDef &def : SettingDefs()) {
+        if (def.kind == SettingDef::Kind::SoundPath) {
+            values.SoundPath[def.slot] = store.ReadSetting(def.section, def.key, DefaultSoundPath(def.slot));
+            continue;
+        }
+        const QString text = store.ReadSetting(def.section, def.key, def.firstRun);
+        const std::optional<int32_t> value = StoredInt(text);
+        if (value && *value >= def.low && *value <= def.high && (def.allowed.isEmpty() || def.allowed.contains(*value))) {
+            NumberOf(values, def) = *value;
+            continue;
+        }
+        qCInfo(lcSettings).nospace().noquote()
+            << "[" << def.section << "] " << def.key << "=" << text << " is not a whole number in " << def.low << ".."
+            << def.high << "; using " << def.firstRun;
+        NumberOf(values, def) = def.firstRun;
     }
 }
 
-bool SaveSettings(SettingsStore &store, const SettingsTable &t)
+bool SaveSettings(SettingsStore &store, const SettingValues &values)
 {
-    const auto form = [&](const char *key, int32_t v) { store.WriteSetting(FormSection, QLatin1String(key), v); };
-    const auto sys = [&](const char *key, int32_t v) { store.WriteSetting(SystemSection, QLatin1String(key), v); };
-
-    form("FrmMainTop", t.FrmMainTop);
-    form("FrmMainLeft", t.FrmMainLeft);
-    form("FrmMainHeight", t.FrmMainHeight);
-    form("FrmMainWidth", t.FrmMainWidth);
-    form("FrmMainBackStyle", t.FrmMainBackStyle);
-    form("FrmMainCentered", t.FrmMainCentered);
-    form("FrmMainOnTop", t.FrmMainOntop);
-
-    sys("SolidBackColor", t.SolidBackColor);
-    sys("GradientStart", t.GradientStart);
-    sys("GradientEnd", t.GradientEnd);
-    sys("BackImage", t.BackImage);
-    sys("BackImageScale", t.BackImageScale);
-    sys("SystrayIconOnOff", t.SystrayIconOnOff);
-    sys("HideWhenMinimized", t.HideWhenMinimized);
-    sys("SplashOnOff", t.SplashOnOff);
-    sys("TipsOnOff", t.TipsOnOff);
-    sys("ShowInTaskList", t.ShowInTaskList);
-    sys("ShrinkWindow", t.ShrinkWindow);
-    sys("CardLayout", t.CardLayout);
-
-    store.WriteSetting(SoundSection, QStringLiteral("SoundOnOff"), t.SoundOnOff);
-    for (int slot = 0; slot < SoundSlotCount; ++slot) {
-        store.WriteSetting(SoundSection, SoundPathKey(slot), t.SoundPath[slot]);
-        store.WriteSetting(SoundSection, SoundEnabledKey(slot), t.SoundEnabled[slot]);
+    for (const SettingDef &def : SettingDefs()) {
+        if (def.kind == SettingDef::Kind::SoundPath)
+            store.WriteSetting(def.section, def.key, values.SoundPath[def.slot]);
+        else
+            store.WriteSetting(def.section, def.key, NumberOf(values, def));
     }
     return store.Commit();
 }
 
 bool ResetSettings(SettingsStore &store)
 {
-    const auto form = [&](const char *key, int32_t v) { store.WriteSetting(FormSection, QLatin1String(key), v); };
-    const auto sys = [&](const char *key, int32_t v) { store.WriteSetting(SystemSection, QLatin1String(key), v); };
-
-    form("FrmMainTop", 0);
-    form("FrmMainLeft", 0);
-    form("FrmMainHeight", 6000);
-    form("FrmMainWidth", 2000);
-    form("FrmMainBackStyle", 2);
-    form("FrmMainOntop", 0);
-    form("FrmMainCentered", 0);
-
-    sys("SolidBackColor", 32768);
-    sys("GradientStart", 32768);
-    sys("GradientEnd", 65280);
-    sys("BackImage", 102);
-    sys("BackImageScale", 100);
-    sys("SystrayIconOnOff", 1);
-    sys("HideWhenMinimized", 1);
-    sys("SplashOnOff", 1);
-    sys("TipsOnOff", 1);
-    sys("ShowInTaskList", 1);
-    sys("ShrinkWindow", 0);
-    sys("CardLayout", 1);
-
-    store.WriteSetting(SoundSection, QStringLiteral("SoundOnOff"), 1);
-    for (int slot = 0; slot < SoundEffectCount; ++slot)
-        store.WriteSetting(SoundSection, SoundEnabledKey(slot), 1);
-    for (int slot = 0; slot < SoundEffectCount; ++slot)
-        store.WriteSetting(SoundSection, SoundPathKey(slot), DefaultSoundPath(slot));
+    for (const SettingDef &def : SettingDefs()) {
+        const QString key = def.resetKey.isEmpty() ? def.key : def.resetKey;
+        if (def.reset)
+            store.WriteSetting(def.section, key, *def.reset);
+        else if (def.resetPath)
+            store.WriteSetting(def.section, key, DefaultSoundPath(def.slot));
+    }
     return store.Commit();
+}
+
+ProgramSettings &ProgramSettings::instance()
+{
+    static ProgramSettings settings;
+    return settings;
+}
+
+// Every write is announced, also of the value in force: choosing the layout in
+// force docks the strip again.
+void ProgramSettings::set(SettingField field, int32_t value)
+{
+    m_values.*field = value;
+    announce([field](const SettingDef &def) { return def.is(field); });
+}
+
+void ProgramSettings::setSoundSwitch(int slot, int32_t value)
+{
+    m_values.SoundEnabled[slot] = value;
+    announce([slot](const SettingDef &def) { return def.kind == SettingDef::Kind::SoundSwitch && def.slot == slot; });
+}
+
+void ProgramSettings::setSoundPath(int slot, const QString &path)
+{
+    m_values.SoundPath[slot] = path;
+    announce([slot](const SettingDef &def) { return def.kind == SettingDef::Kind::SoundPath && def.slot == slot; });
+}
+
+void ProgramSettings::replace(const SettingValues &values)
+{
+    const SettingValues before = m_values;
+    m_values = values;
+    announce([&](const SettingDef &def) {
+        return def.kind == SettingDef::Kind::SoundPath ? before.SoundPath[def.slot] != m_values.SoundPath[def.slot]
+                                                       : NumberOf(before, def) != NumberOf(m_values, def);
+    });
+}
+
+void ProgramSettings::announce(const std::function<bool(const SettingDef &)> &which)
+{
+    for (const SettingDef &def : SettingDefs())
+        if (which(def))
+            emit changed(def);
+}
+
+void ProgramSettings::load()
+{
+    SettingsStore store;
+    SettingValues values;
+    LoadSettings(store, values);
+    replace(values);
+}
+
+bool ProgramSettings::save()
+{
+    SettingsStore store;
+    return SaveSettings(store, m_values);
 }
 
 void LoadSettings()
 {
-    SettingsStore store;
-    LoadSettings(store, Settings());
+    ProgramSettings::instance().load();
 }
 
 bool SaveSettings()
 {
-    SettingsStore store;
-    return SaveSettings(store, Settings());
+    return ProgramSettings::instance().save();
 }
 
-void ResetSettings()
+bool ResetSettings()
 {
     SettingsStore store;
-    ResetSettings(store);
+    return ResetSettings(store);
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
 #include <QString>
+
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 
 class SettingsStore;
@@ -13,8 +18,8 @@ inline constexpr int SoundEffectCount = 6;
 // The version is part of the store's name, as it always was.
 inline const QString SettingsAppName = QStringLiteral("Orvane Tallyboard v" ORVANE_VERSION_TEXT);
 
-// The program-wide settings record. Fields carry the names of their stored keys.
-struct SettingsTable {
+// The program's settings as values. Fields carry the names of their stored keys.
+struct SettingValues {
     // FormSettings
     int32_t FrmMainTop = 0;
     int32_t FrmMainLeft = 0;
@@ -40,27 +45,108 @@ struct SettingsTable {
     int32_t SoundOnOff = 0;
     std::array<QString, SoundSlotCount> SoundPath;
     std::array<int32_t, SoundSlotCount> SoundEnabled{};
+    // Extras: what the program does beyond its first versions; the first-run
+    // values keep the original look and behaviour.
+    int32_t ShowCardsLeft = 0;
+    int32_t Deck = 54;
+    int32_t FourColour = 0;
+    int32_t ReserveEdge = 0;
+    int32_t Opacity = 100;
 
-    bool operator==(const SettingsTable &) const = default;
+    bool operator==(const SettingValues &) const = default;
 };
 
-// The one table the whole program reads and writes.
-SettingsTable &Settings();
+using SettingField = int32_t SettingValues::*;
 
-// Key names and default paths of the sound slots.
-QString SoundPathKey(int slot);
-QString SoundEnabledKey(int slot);
+// One stored setting: where it is kept, its first-run value, the value "Reset
+// All Options" writes (none: the reset leaves it alone) and the values it may
+// take. A number is a field of SettingValues or a sound slot's switch; a path is
+// a sound slot's file, whose first-run and reset value is the slot's own file.
+struct SettingDef {
+    enum class Kind { Number, SoundSwitch, SoundPath };
+
+    QString section;
+    QString key;
+    Kind kind = Kind::Number;
+    SettingField field = nullptr; // Number
+    int slot = -1;                // SoundSwitch, SoundPath
+    int32_t firstRun = 0;
+    std::optional<int32_t> reset;
+    bool resetPath = false;
+    int32_t low = std::numeric_limits<int32_t>::min();
+    int32_t high = std::numeric_limits<int32_t>::max();
+    // The reset has always spelt this key its own way; the store matches keys
+    // without regard to case, so both spellings name one entry.
+    QString resetKey;
+    // When not empty, the only values the setting takes.
+    QList<int32_t> allowed;
+
+    bool is(SettingField number) const { return kind == Kind::Number && field == number; }
+};
+
+// Every stored setting, once.
+const QList<SettingDef> &SettingDefs();
+
+// The default file of a sound slot.
 QString DefaultSoundPath(int slot);
 
-void LoadSettings();
-// False, with a warning logged, when the store cannot be written.
-bool SaveSettings();
-void ResetSettings();
-
-// The same operations against an explicit store (tests, tools).
-void LoadSettings(SettingsStore &store, SettingsTable &table);
-bool SaveSettings(SettingsStore &store, const SettingsTable &table);
+// The same operations against an explicit store (tests, tools). A number that
+// is not a plain 32-bit decimal integer within its limits loads as its first-run value.
+void LoadSettings(SettingsStore &store, SettingValues &values);
+// Writes every setting, then commits. False, with a warning logged, when the store cannot be written.
+bool SaveSettings(SettingsStore &store, const SettingValues &values);
+// Writes the reset values, then commits.
 bool ResetSettings(SettingsStore &store);
 
 // A stored number as the table reads it: a plain 32-bit decimal integer, or none.
 std::optional<int32_t> StoredInt(const QString &text);
+
+// The program's settings while it runs. Every change is announced, so that
+// whoever owns a behaviour follows its setting; the windows only write them.
+class ProgramSettings : public QObject {
+    Q_OBJECT
+
+public:
+    static ProgramSettings &instance();
+
+    const SettingValues &values() const { return m_values; }
+
+    void set(SettingField field, int32_t value);
+    void setSoundSwitch(int slot, int32_t value);
+    void setSoundPath(int slot, const QString &path);
+    // Takes over all values, announcing each one that differs.
+    void replace(const SettingValues &values);
+
+    // The user's store.
+    void load();
+    bool save();
+
+    // "Reset All Options": the application starts again from the reset values.
+    void requestReset() { emit resetRequested(); }
+
+signals:
+    // After every write of a setting, and for each setting a load or a replace changes.
+    void changed(const SettingDef &setting);
+    void resetRequested();
+
+private:
+    void announce(const std::function<bool(const SettingDef &)> &which);
+
+    SettingValues m_values;
+};
+
+// Shorthands for the program's settings.
+inline const SettingValues &Settings()
+{
+    return ProgramSettings::instance().values();
+}
+inline void SetSetting(SettingField field, int32_t value)
+{
+    ProgramSettings::instance().set(field, value);
+}
+
+void LoadSettings();
+// False, with a warning logged, when the store cannot be written.
+bool SaveSettings();
+// Writes the reset values into the user's store.
+bool ResetSettings();

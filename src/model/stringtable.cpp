@@ -1,7 +1,9 @@
 #include "model/stringtable.h"
 #include "model/diagnostics.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,6 +68,28 @@ std::optional<QString> LookupString(int id)
 QString ResString(int id)
 {
     return LookupString(id).value_or(QString());
+}
+
+bool LoadStringTableFor(const QLocale &locale, const QString &folder)
+{
+    std::optional<QHash<int, QString>> table = ReadTable(folder + QStringLiteral("/en_US.json"));
+    if (!table)
+        return false;
+    // The language's own table, else one of another country with the same
+    // language; its texts replace the English ones it has.
+    const QString name = locale.name();
+    QString path = folder + QLatin1Char('/') + name + QStringLiteral(".json");
+    if (!QFileInfo::exists(path)) {
+        const QString language = name.section(QLatin1Char('_'), 0, 0) + QLatin1Char('_');
+        const QStringList others = QDir(folder).entryList({language + QStringLiteral("*.json")}, QDir::Files);
+        path = others.isEmpty() ? QString() : folder + QLatin1Char('/') + others.first();
+    }
+    if (!path.isEmpty() && !path.endsWith(QStringLiteral("/en_US.json"))) {
+        if (const std::optional<QHash<int, QString>> translated = ReadTable(path))
+            table->insert(*translated);
+    }
+    Table() = std::move(*table);
+    return true;
 }
 
 bool LoadStringTable(const QString &path)

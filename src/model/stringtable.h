@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QLocale>
 #include <QString>
 #include <optional>
 
@@ -10,6 +11,11 @@ std::optional<QString> LookupString(int id);
 
 // The text of an id the table is known to hold; empty for any other id.
 QString ResString(int id);
+
+// The texts of the locale's language over the English ones, text by text, from
+// the tables in a folder (en_US.json, de_DE.json, ...); English alone when the
+// language has no table. False, keeping the current table, without an English one.
+bool LoadStringTableFor(const QLocale &locale, const QString &folder = QStringLiteral(":/strings"));
 
 // Replaces the table by the one in a JSON file ({"102": "text", ...}).
 // Returns false, keeping the current table, when the file cannot be read.

@@ -94,7 +94,63 @@ void SetSkipPager(QWidget *window, bool skip)
     SetNetWmState(window, "_NET_WM_STATE_SKIP_PAGER", skip);
 }
 
+bool CanReserveScreenEdge()
+{
+    return Connection() != nullptr;
+}
+
+void ReserveScreenEdge(QWidget *window, const ScreenEdgeReservation &edge)
+{
+    xcb_connection_t *c = Connection();
+    if (!c || !window || !window->windowHandle())
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t partial = Atom(c, "_NET_WM_STRUT_PARTIAL");
+    const xcb_atom_t strut = Atom(c, "_NET_WM_STRUT");
+    if (edge.isEmpty()) {
+        xcb_delete_property(c, id, partial);
+        xcb_delete_property(c, id, strut);
+        xcb_flush(c);
+        return;
+    }
+    // left, right, top, bottom, then each one's start and end along its edge.
+    const uint32_t values[12] = {uint32_t(edge.left),   uint32_t(edge.right),    uint32_t(edge.top),
+                                 uint32_t(edge.bottom), uint32_t(edge.from),     uint32_t(edge.to),
+                                 uint32_t(edge.from),   uint32_t(edge.to),       uint32_t(edge.from),
+                                 uint32_t(edge.to),     uint32_t(edge.from),     uint32_t(edge.to)};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, partial, XCB_ATOM_CARDINAL, 32, 12, values);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, strut, XCB_ATOM_CARDINAL, 32, 4, values);
+    xcb_flush(c);
+}
+
+bool CompositorRunning()
+{
+    xcb_connection_t *c = Connection();
+    if (!c)
+        return QGuiApplication::platformName() == QLatin1String("wayland");
+    // A compositing manager owns the selection _NET_WM_CM_Sn of its screen.
+    const int screen = qApp->nativeInterface<QNativeInterface::QX11Application>() ? 0 : 0;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    xcb_get_selection_owner_reply_t *reply =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, Atom(c, name.constData())), nullptr);
+    const bool owned = reply && reply->owner != XCB_NONE;
+    free(reply);
+    return owned;
+}
+
 #else
+
+bool CanReserveScreenEdge()
+{
+    return false;
+}
+
+void ReserveScreenEdge(QWidget *, const ScreenEdgeReservation &) {}
+
+bool CompositorRunning()
+{
+    return QGuiApplication::platformName() == QLatin1String("wayland");
+}
 
 void SetSkipTaskbar(QWidget *, bool)
 {

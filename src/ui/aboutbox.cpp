@@ -1,7 +1,6 @@
 #include "ui/aboutbox.h"
 
 #include "ui/localise.h"
-#include "ui/programstate.h"
 #include "platform/screens.h"
 #include "model/stringtable.h"
 #include "ui/background.h"
@@ -131,7 +130,7 @@ void AboutBox::Load()
     versionLabel->setText(SettingsAppName);
     descriptionLabel->setText(ProgramDescription);
     PaintHGradient(this, 32768, 65280);
-    AboutBoxOpen = true;
+    setOpen(true);
 }
 
 void AboutBox::okClicked()
@@ -161,7 +160,7 @@ void AboutBox::reject()
 
 void AboutBox::Unloaded()
 {
-    AboutBoxOpen = false;
+    setOpen(false);
 }
 
 void ShowAbout(QWidget *owner)

@@ -15,6 +15,7 @@ class AboutBox : public SecondaryWindow {
     Q_OBJECT
 
 public:
+    bool blocksTrayIcon() const override { return isOpen(); }
     explicit AboutBox(QWidget *owner = nullptr);
 
     // Starts the system-information program, or says that there is none.

@@ -80,7 +80,7 @@ namespace {
 
 void PaintTiles(QWidget *window, RetainedCanvas *canvas)
 {
-    const SettingsTable &s = Settings();
+    const SettingValues &s = Settings();
     const QImage texture = TextureImage(s.BackImage);
     if (texture.isNull() || s.BackImageScale <= 0)
         return;
@@ -119,7 +119,7 @@ void PaintBackground(QWidget *window)
     auto *canvas = dynamic_cast<RetainedCanvas *>(window);
     if (!canvas)
         return;
-    const SettingsTable &s = Settings();
+    const SettingValues &s = Settings();
     switch (s.FrmMainBackStyle) {
     case 0:
         canvas->setBackColor(window, QColor(PackedToRgb(s.SolidBackColor)));

@@ -20,11 +20,30 @@ void CardImage::setPicture(const QPixmap &picture)
 
 void CardImage::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
-        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), m_picture);
+    if (!m_picture.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), m_picture);
+    }
+    if (hasFocus()) {
+        // The keyboard's place: a frame that shows on white, grey and on the bare background.
+        painter.setPen(QPen(Qt::black, 3));
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+        painter.setPen(QPen(QColor(255, 200, 0), 1));
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+}
+
+void CardImage::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void CardImage::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void CardImage::mousePressEvent(QMouseEvent *event)

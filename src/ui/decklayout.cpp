@@ -2,12 +2,26 @@
 
 #include "platform/screens.h"
 #include "ui/cardimage.h"
+#include "ui/cardsleftview.h"
 #include "ui/deckview.h"
 
-DeckLayout::DeckLayout(DeckView &deck, std::array<CardImage *, 2> menuImages)
+#include <QLabel>
+
+DeckLayout::DeckLayout(DeckView &deck, std::array<CardImage *, 2> menuImages, CardsLeftView *counts)
     : m_deck(deck)
     , m_menu(menuImages)
+    , m_counts(counts)
 {
+}
+
+bool DeckLayout::hasCountsBand() const
+{
+    return m_counts && m_counts->isShown();
+}
+
+GridShape DeckLayout::shape(int cardLayout) const
+{
+    return GridShape{cardLayout, hasCountsBand(), m_deck.deck()};
 }
 
 // Suits by rank first, then the jokers, then the menu pictures.
@@ -28,7 +42,7 @@ template <typename F> void DeckLayout::forEachPicture(F f) const
 void DeckLayout::ApplyLayout(int cardLayout, QSizeF clientTwips)
 {
     HideCardImages();
-    SetGridSize(m_metrics, cardLayout);
+    SetGridSize(m_metrics, cardLayout, hasCountsBand());
     ComputeCellMetrics(m_metrics, clientTwips.width(), clientTwips.height());
     SizeCardImages();
     PositionCardImages(cardLayout);
@@ -41,23 +55,37 @@ void DeckLayout::HideCardImages()
     forEachPicture([](PictureGroup, int, CardImage *image) { image->setVisible(false); });
 }
 
+// Cards the deck does not hold stay hidden.
 void DeckLayout::ShowCardImages()
 {
-    forEachPicture([](PictureGroup, int, CardImage *image) { image->setVisible(true); });
+    const int deck = m_deck.deck();
+    forEachPicture([deck](PictureGroup group, int i, CardImage *image) {
+        image->setVisible(group == PictureGroup::MenuPictures || InDeck({static_cast<CardGroup>(group), i}, deck));
+    });
 }
 
 void DeckLayout::SizeCardImages()
 {
     const QSize size(PixelsFromTwipsX(m_metrics.CardWidth), PixelsFromTwipsY(m_metrics.CardHeight));
     forEachPicture([size](PictureGroup, int, CardImage *image) { image->resize(size); });
+    if (m_counts)
+        m_counts->fitTo(size);
 }
 
 void DeckLayout::PositionCardImages(int cardLayout)
 {
     forEachPicture([&](PictureGroup group, int i, CardImage *image) {
-        if (const std::optional<QPoint> cell = PictureCell(cardLayout, group, i)) {
+        if (const std::optional<QPoint> cell = PictureCell(shape(cardLayout), group, i)) {
             const QRect twips = CellRect(m_metrics, *cell);
             image->move(PixelsFromTwipsX(twips.x()), PixelsFromTwipsY(twips.y()));
         }
     });
+    if (!hasCountsBand())
+        return;
+    for (CardGroup group : AllCardGroups) {
+        if (const std::optional<QPoint> cell = CountCell(shape(cardLayout), PictureGroupOf(group))) {
+            const QRect twips = CellRect(m_metrics, *cell);
+            m_counts->count(group)->move(PixelsFromTwipsX(twips.x()), PixelsFromTwipsY(twips.y()));
+        }
+    }
 }

@@ -6,13 +6,20 @@
 #include <array>
 
 class CardImage;
+class CardsLeftView;
 class DeckView;
 class QWidget;
 
-// Lays the 54 cards and the two menu pictures of a window out in its grid.
+// Lays the 54 cards, the two menu pictures and, when shown, the counts of
+// cards left of a window out in its grid.
 class DeckLayout {
 public:
-    DeckLayout(DeckView &deck, std::array<CardImage *, 2> menuImages);
+    DeckLayout(DeckView &deck, std::array<CardImage *, 2> menuImages, CardsLeftView *counts = nullptr);
+
+    // Whether the grid has the band of the counts.
+    bool hasCountsBand() const;
+    // What the grid holds for a layout now.
+    GridShape shape(int cardLayout) const;
 
     // A full pass for the layout and the window's client size in twips.
     void ApplyLayout(int cardLayout, QSizeF clientTwips);
@@ -29,5 +36,6 @@ private:
 
     DeckView &m_deck;
     std::array<CardImage *, 2> m_menu;
+    CardsLeftView *m_counts;
     LayoutMetrics m_metrics;
 };

@@ -1,4 +1,5 @@
 #include "ui/deckview.h"
+#include "model/stringtable.h"
 #include "ui/cardimage.h"
 #include "ui/picturesets.h"
 
@@ -35,6 +36,11 @@ CardImage *DeckView::card(CardId card) const
 void DeckView::showState(CardId id, CardState state) const
 {
     CardImage *image = card(id);
+    // Screen readers hear the state with the name; the change is announced.
+    const QString name = CardDisplayName(id);
+    image->setAccessibleName(state == CardState::Cleared  ? name + ResString(226)
+                             : state == CardState::Marked ? name + ResString(227)
+                                                          : name);
     if (state == CardState::Cleared)
         image->setPicture(QPixmap());
     else

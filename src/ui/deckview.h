@@ -26,6 +26,8 @@ public:
     // Gives every card the picture of its state.
     void RefreshCardPictures();
 
+    int deck() const { return m_cards.deck(); }
+
     template <typename F> void forEachCard(F f) const
     {
         for (CardId id : AllCards())

@@ -1,7 +1,6 @@
 #include "ui/licencewindow.h"
 
 #include "ui/localise.h"
-#include "ui/programstate.h"
 #include "model/stringtable.h"
 #include "ui/background.h"
 #include "ui/shrinkingclose.h"
@@ -69,7 +68,7 @@ void LicenceWindow::Load()
         ShowOkMessage(parentWidget(), ResString(166), ResString(167));
         licenceText->setPlainText(ResString(167));
     }
-    LicenceViewerOpen = true;
+    setOpen(true);
 }
 
 void LicenceWindow::closeClicked()
@@ -89,7 +88,7 @@ void LicenceWindow::closeEvent(QCloseEvent *event)
 
 void LicenceWindow::Unloaded()
 {
-    LicenceViewerOpen = false;
+    setOpen(false);
 }
 
 void ShowEula(QWidget *owner)

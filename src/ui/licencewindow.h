@@ -10,6 +10,7 @@ class LicenceWindow : public SecondaryWindow {
     Q_OBJECT
 
 public:
+    bool blocksTrayIcon() const override { return isOpen(); }
     explicit LicenceWindow(QWidget *owner = nullptr);
 
     QPlainTextEdit *licenceText = nullptr;

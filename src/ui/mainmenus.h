@@ -16,6 +16,7 @@ struct MainMenus {
     QAction *exitAction = nullptr;
     QMenu *viewMenu = nullptr;
     QAction *alwaysOnTopAction = nullptr;
+    QAction *cardsLeftAction = nullptr;
     QAction *webSiteAction = nullptr;
     QAction *splashAction = nullptr;
     QMenu *helpMenu = nullptr;

@@ -1,16 +1,14 @@
 #include "ui/optionsdialog.h"
 
+#include "model/cardmodel.h"
 #include "model/programpaths.h"
-#include "platform/desktopstate.h"
-#include "ui/stripwindow.h"
-#include "ui/localise.h"
-#include "ui/programstate.h"
-#include "platform/screens.h"
 #include "model/stringtable.h"
-#include "ui/background.h"
-#include "platform/topmost.h"
-#include "ui/trayicon.h"
+#include "platform/desktopstate.h"
+#include "platform/screens.h"
 #include "platform/soundeffects.h"
+#include "platform/topmost.h"
+#include "ui/background.h"
+#include "ui/localise.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -22,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -175,14 +174,14 @@ OptionsDialog::ColourPicker OptionsDialog::colourPicker = [](QWidget *parent, co
     return QColorDialog::getColor(current, parent);
 };
 
-OptionsDialog::FilePicker OptionsDialog::filePicker = [](QWidget *parent, const QString &folder, const QString &fileName) {
+OptionsDialog::FilePicker OptionsDialog::filePicker = [](QWidget *parent, const QString &folder,
+                                                         const QString &fileName) {
     return QFileDialog::getOpenFileName(parent, QString(), QDir(folder).filePath(fileName),
                                         QStringLiteral("Wav (*.wav)"));
 };
 
-OptionsDialog::OptionsDialog(StripWindow *owner)
+OptionsDialog::OptionsDialog(QWidget *owner)
     : SecondaryWindow(owner)
-    , m_owner(owner)
 {
     setObjectName(QStringLiteral("OptionsDialog"));
     setProperty("tag", QStringLiteral("204"));
@@ -201,6 +200,7 @@ OptionsDialog::OptionsDialog(StripWindow *owner)
     BuildAppearanceTab(addTab(162));
     BuildSoundTab(addTab(163));
     BuildLayoutTab(addTab(199));
+    BuildExtrasTab(addTab(229));
 
     okButton = MakeButton(this, QStringLiteral("okButton"), 116, 2520, 4920, 1095, 375);
     connect(okButton, &QPushButton::clicked, this, &OptionsDialog::okClicked);
@@ -217,7 +217,8 @@ void OptionsDialog::BuildBehaviorTab(QWidget *tab)
     static constexpr Row rows[] = {
         {&OptionsDialog::splashBox, "splashBox", 119, &OptionsDialog::splashBoxChanged},
         {&OptionsDialog::tipsBox, "tipsBox", 120, &OptionsDialog::tipsBoxChanged},
-        {&OptionsDialog::hideWhenMinimisedBox, "hideWhenMinimisedBox", 121, &OptionsDialog::hideWhenMinimisedBoxChanged},
+        {&OptionsDialog::hideWhenMinimisedBox, "hideWhenMinimisedBox", 121,
+         &OptionsDialog::hideWhenMinimisedBoxChanged},
         {&OptionsDialog::trayIconBox, "trayIconBox", 122, &OptionsDialog::trayIconBoxChanged},
         {&OptionsDialog::taskListBox, "taskListBox", 123, &OptionsDialog::taskListBoxChanged},
         {&OptionsDialog::centredBox, "centredBox", 124, &OptionsDialog::centredBoxChanged},
@@ -240,7 +241,8 @@ void OptionsDialog::BuildBehaviorTab(QWidget *tab)
 void OptionsDialog::BuildAppearanceTab(QWidget *tab)
 {
     for (int k = 0; k < 3; ++k) {
-        backgroundStyleOptions[k] = MakeOption(tab, QStringLiteral("backgroundStyleOptions(%1)").arg(k), 126 + k, 360, 780 + 360 * k, 5295, 255);
+        backgroundStyleOptions[k] = MakeOption(tab, QStringLiteral("backgroundStyleOptions(%1)").arg(k), 126 + k, 360,
+                                               780 + 360 * k, 5295, 255);
         // The click, so that choosing the style in force paints it again.
         connect(backgroundStyleOptions[k], &QRadioButton::clicked, this, [this, k] { backgroundStyleClicked(k); });
     }
@@ -279,17 +281,18 @@ void OptionsDialog::BuildAppearanceTab(QWidget *tab)
     texturePreview->setScaledContents(true);
     textureLabel = MakeLabel(textureFrame, QStringLiteral("textureLabel"), 133, 120, 1980, 1620, 255);
     textureLabel->setAlignment(Qt::AlignCenter);
-    textureBar = MakeScrollBar(textureFrame, QStringLiteral("textureBar"), 1980, TextureFirst, TextureLast, TextureFirst);
+    textureBar =
+        MakeScrollBar(textureFrame, QStringLiteral("textureBar"), 1980, TextureFirst, TextureLast, TextureFirst);
     tileSizeLabel = MakeLabel(textureFrame, QStringLiteral("tileSizeLabel"), 134, 120, 2280, 1620, 255);
     tileSizeLabel->setAlignment(Qt::AlignCenter);
     tileSizeBar = MakeScrollBar(textureFrame, QStringLiteral("tileSizeBar"), 2280, ScaleFirst, ScaleLast, 100);
 
     connect(solidColourButton, &QPushButton::clicked, this,
-            [this] { colourClicked(solidColourSwatch, &SettingsTable::SolidBackColor); });
+            [this] { colourClicked(solidColourSwatch, &SettingValues::SolidBackColor); });
     connect(startColourButton, &QPushButton::clicked, this,
-            [this] { colourClicked(startColourSwatch, &SettingsTable::GradientStart); });
+            [this] { colourClicked(startColourSwatch, &SettingValues::GradientStart); });
     connect(endColourButton, &QPushButton::clicked, this,
-            [this] { colourClicked(endColourSwatch, &SettingsTable::GradientEnd); });
+            [this] { colourClicked(endColourSwatch, &SettingValues::GradientEnd); });
     connect(textureBar, &QScrollBar::valueChanged, this, &OptionsDialog::textureBarChanged);
     connect(tileSizeBar, &QScrollBar::valueChanged, this, &OptionsDialog::tileSizeBarChanged);
 }
@@ -304,8 +307,8 @@ void OptionsDialog::BuildSoundTab(QWidget *tab)
         soundPickButtons[i] =
             MakeButton(tab, QStringLiteral("soundPickButtons(%1)").arg(i), 0, 360 + 2640 * column, top, 375, 315);
         soundPickButtons[i]->setText(QStringLiteral("..."));
-        soundBoxes[i] = MakeCheckBox(tab, QStringLiteral("soundBoxes(%1)").arg(i),
-                                       i < SoundEffectCount ? 136 + i : 0, 840 + 2640 * column, top, 2055, 255);
+        soundBoxes[i] = MakeCheckBox(tab, QStringLiteral("soundBoxes(%1)").arg(i), i < SoundEffectCount ? 136 + i : 0,
+                                     840 + 2640 * column, top, 2055, 255);
         connect(soundPickButtons[i], &QPushButton::clicked, this, [this, i] { pickSoundClicked(i); });
         connect(soundBoxes[i], &QCheckBox::stateChanged, this, [this, i] { soundBoxChanged(i); });
     }
@@ -317,10 +320,72 @@ void OptionsDialog::BuildLayoutTab(QWidget *tab)
     // Top to bottom: Vertical, Horizontal, Narrow Vertical, Narrow Horizontal.
     static constexpr int tops[4] = {210, 1050, 630, 1470};
     for (int k = 0; k < 4; ++k) {
-        layoutOptions[k] = MakeOption(layoutFrame, QStringLiteral("layoutOptions(%1)").arg(k), 200 + k, 210, tops[k], 3015, 315);
+        layoutOptions[k] =
+            MakeOption(layoutFrame, QStringLiteral("layoutOptions(%1)").arg(k), 200 + k, 210, tops[k], 3015, 315);
         // The click, so that choosing the layout in force docks the window again.
         connect(layoutOptions[k], &QRadioButton::clicked, this, [this, k] { layoutClicked(k); });
     }
+}
+
+void OptionsDialog::BuildExtrasTab(QWidget *tab)
+{
+    deckFrame = MakeFrame(tab, QStringLiteral("deckFrame"), 230, 315, 525, 5685, 1665);
+    for (int k = 0; k < int(deckOptions.size()); ++k) {
+        deckOptions[k] = MakeOption(deckFrame, QStringLiteral("deckOptions(%1)").arg(k), 231 + k, 210, 300 + 330 * k,
+                                    5295, 315);
+        connect(deckOptions[k], &QRadioButton::clicked, this, [this, k] {
+            if (!isOpen())
+                return;
+            PlaySoundEffect(SoundCheck);
+            SetSetting(&SettingValues::Deck, DeckSizes[k]);
+        });
+    }
+    const auto addSwitch = [&](QCheckBox *&box, const char *name, int tag, int top, SettingField field) {
+        box = MakeCheckBox(tab, QLatin1String(name), tag, 315, top, 5535, 255);
+        connect(box, &QCheckBox::stateChanged, this, [this, box, field] { SwitchClicked(box, field); });
+    };
+    addSwitch(cardsLeftBox, "cardsLeftBox", 224, 2370, &SettingValues::ShowCardsLeft);
+    addSwitch(fourColourBox, "fourColourBox", 235, 2730, &SettingValues::FourColour);
+    addSwitch(reserveEdgeBox, "reserveEdgeBox", 236, 3090, &SettingValues::ReserveEdge);
+    opacityLabel = MakeLabel(tab, QStringLiteral("opacityLabel"), 237, 315, 3510, 1500, 255);
+    opacitySlider = new QSlider(Qt::Horizontal, tab);
+    opacitySlider->setObjectName(QStringLiteral("opacitySlider"));
+    opacitySlider->setRange(40, 100);
+    opacitySlider->setSingleStep(5);
+    opacitySlider->setPageStep(10);
+    placeTwips(opacitySlider, 1860, 3480, 3655, 315);
+    connect(opacitySlider, &QSlider::valueChanged, this, [this](int value) {
+        if (isOpen())
+            SetSetting(&SettingValues::Opacity, value);
+    });
+    // The deck stays as it was when the player keeps the cards in play.
+    connect(&ProgramSettings::instance(), &ProgramSettings::changed, this, [this](const SettingDef &setting) {
+        if (setting.is(&SettingValues::Deck))
+            SelectDeckOption();
+    });
+}
+
+void OptionsDialog::SelectDeckOption()
+{
+    const auto index = std::find(DeckSizes.begin(), DeckSizes.end(), Settings().Deck) - DeckSizes.begin();
+    deckOptions[std::min<int>(index, int(deckOptions.size()) - 1)]->setChecked(true);
+}
+
+void OptionsDialog::FillExtrasTab()
+{
+    const SettingValues &s = Settings();
+    SelectDeckOption();
+    cardsLeftBox->setCheckState(StateOfValue(s.ShowCardsLeft));
+    fourColourBox->setCheckState(StateOfValue(s.FourColour));
+    reserveEdgeBox->setCheckState(StateOfValue(s.ReserveEdge));
+    // Where the window system has no such thing, the option is shown but greyed.
+    reserveEdgeBox->setEnabled(CanReserveScreenEdge());
+    opacitySlider->setValue(s.Opacity);
+    const bool translucent = CompositorRunning();
+    opacitySlider->setEnabled(translucent);
+    opacityLabel->setEnabled(translucent);
+    if (!translucent)
+        opacitySlider->setToolTip(ResString(238));
 }
 
 // Controls without a caption of their own are named after the text beside them.
@@ -335,6 +400,7 @@ void OptionsDialog::NameUncaptionedControls()
     texturePreview->setAccessibleName(textureLabel->text());
     textureBar->setAccessibleName(textureLabel->text());
     tileSizeBar->setAccessibleName(tileSizeLabel->text());
+    opacitySlider->setAccessibleName(opacityLabel->text());
     for (int i = 0; i < SoundSlotCount; ++i) {
         if (soundBoxes[i]->text().isEmpty()) {
             soundBoxes[i]->setAccessibleName(soundBoxes[i]->objectName());
@@ -356,12 +422,13 @@ void OptionsDialog::Load()
     FillSoundTab();
     DisableUnavailableSounds();
     SelectLayoutOption();
-    OptionsDialogOpen = true;
+    FillExtrasTab();
+    setOpen(true);
 }
 
 void OptionsDialog::FillBehaviorTab()
 {
-    const SettingsTable &s = Settings();
+    const SettingValues &s = Settings();
     splashBox->setCheckState(StateOfValue(s.SplashOnOff));
     tipsBox->setCheckState(StateOfValue(s.TipsOnOff));
     hideWhenMinimisedBox->setCheckState(StateOfValue(s.HideWhenMinimized));
@@ -374,7 +441,7 @@ void OptionsDialog::FillBehaviorTab()
 
 void OptionsDialog::FillAppearanceTab()
 {
-    const SettingsTable &s = Settings();
+    const SettingValues &s = Settings();
     PaintSwatch(startColourSwatch, s.GradientStart);
     PaintSwatch(endColourSwatch, s.GradientEnd);
     PaintSwatch(solidColourSwatch, s.SolidBackColor);
@@ -390,7 +457,7 @@ void OptionsDialog::FillAppearanceTab()
 
 void OptionsDialog::FillSoundTab()
 {
-    const SettingsTable &s = Settings();
+    const SettingValues &s = Settings();
     soundSwitch->setCheckState(StateOfValue(s.SoundOnOff));
     for (int i = 0; i < SoundSlotCount; ++i)
         soundBoxes[i]->setCheckState(StateOfValue(s.SoundEnabled[i]));
@@ -411,38 +478,38 @@ void OptionsDialog::SelectLayoutOption()
     layoutOptions[std::clamp(Settings().CardLayout, 0, int(layoutOptions.size()) - 1)]->setChecked(true);
 }
 
-bool OptionsDialog::SwitchClicked(QCheckBox *box, int32_t SettingsTable::*setting)
+bool OptionsDialog::SwitchClicked(QCheckBox *box, int32_t SettingValues::*setting)
 {
-    if (!OptionsDialogOpen)
+    if (!isOpen())
         return false;
     PlaySoundEffect(SoundCheck);
-    Settings().*setting = ValueOf(box);
+    SetSetting(setting, ValueOf(box));
     return true;
 }
 
 void OptionsDialog::splashBoxChanged()
 {
-    SwitchClicked(splashBox, &SettingsTable::SplashOnOff);
+    SwitchClicked(splashBox, &SettingValues::SplashOnOff);
 }
 
 void OptionsDialog::tipsBoxChanged()
 {
-    SwitchClicked(tipsBox, &SettingsTable::TipsOnOff);
+    SwitchClicked(tipsBox, &SettingValues::TipsOnOff);
 }
 
 void OptionsDialog::centredBoxChanged()
 {
-    SwitchClicked(centredBox, &SettingsTable::FrmMainCentered);
+    SwitchClicked(centredBox, &SettingValues::FrmMainCentered);
 }
 
 void OptionsDialog::shrinkBoxChanged()
 {
-    SwitchClicked(shrinkBox, &SettingsTable::ShrinkWindow);
+    SwitchClicked(shrinkBox, &SettingValues::ShrinkWindow);
 }
 
 void OptionsDialog::hideWhenMinimisedBoxChanged()
 {
-    if (!SwitchClicked(hideWhenMinimisedBox, &SettingsTable::HideWhenMinimized))
+    if (!SwitchClicked(hideWhenMinimisedBox, &SettingValues::HideWhenMinimized))
         return;
     // A hidden window comes back only through the icon.
     if (ValueOf(hideWhenMinimisedBox) == 1 && ValueOf(trayIconBox) == 0)
@@ -451,58 +518,39 @@ void OptionsDialog::hideWhenMinimisedBoxChanged()
 
 void OptionsDialog::trayIconBoxChanged()
 {
-    if (!SwitchClicked(trayIconBox, &SettingsTable::SystrayIconOnOff))
+    if (!SwitchClicked(trayIconBox, &SettingValues::SystrayIconOnOff))
         return;
-    switch (ValueOf(trayIconBox)) {
-    case 1:
-        if (!TrayIconShown())
-            AddTrayIcon();
-        break;
-    case 0:
-        if (TrayIconShown())
-            RemoveTrayIcon();
+    if (ValueOf(trayIconBox) == 0)
         hideWhenMinimisedBox->setCheckState(Qt::Unchecked);
-        break;
-    default:
-        break;
-    }
 }
 
 void OptionsDialog::taskListBoxChanged()
 {
-    if (!SwitchClicked(taskListBox, &SettingsTable::ShowInTaskList))
-        return;
-    if (m_owner)
-        ApplyTaskListVisibility(Settings().ShowInTaskList != 0);
+    SwitchClicked(taskListBox, &SettingValues::ShowInTaskList);
 }
 
 void OptionsDialog::onTopBoxChanged()
 {
-    if (!SwitchClicked(onTopBox, &SettingsTable::FrmMainOntop))
-        return;
-    const bool onTop = Settings().FrmMainOntop == 1;
-    SetTopMost(this, onTop);
-    if (m_owner)
-        m_owner->ApplyAlwaysOnTop(onTop);
+    // The dialog stays above the strip it belongs to.
+    if (SwitchClicked(onTopBox, &SettingValues::FrmMainOntop))
+        SetTopMost(this, Settings().FrmMainOntop == 1);
 }
 
 void OptionsDialog::resetAllClicked()
 {
-    if (!OptionsDialogOpen)
+    if (!isOpen())
         return;
     close();
-    if (m_owner)
-        emit m_owner->resetAllRequested();
+    ProgramSettings::instance().requestReset();
 }
 
 void OptionsDialog::backgroundStyleClicked(int index)
 {
-    if (!OptionsDialogOpen)
+    if (!isOpen())
         return;
     PlaySoundEffect(SoundCheck);
-    Settings().FrmMainBackStyle = index;
+    SetSetting(&SettingValues::FrmMainBackStyle, index);
     ShowBackgroundFrame(index);
-    PaintOwnerBackground();
 }
 
 void OptionsDialog::ShowBackgroundFrame(int style)
@@ -512,35 +560,32 @@ void OptionsDialog::ShowBackgroundFrame(int style)
         frames[i]->setVisible(i == style);
 }
 
-void OptionsDialog::colourClicked(QLabel *swatch, int32_t SettingsTable::*setting)
+void OptionsDialog::colourClicked(QLabel *swatch, int32_t SettingValues::*setting)
 {
-    if (!OptionsDialogOpen)
+    if (!isOpen())
         return;
     PlaySoundEffect(SoundButton);
     const QColor colour = colourPicker(this, QColor(PackedToRgb(Settings().*setting)));
     if (!colour.isValid())
         return;
-    Settings().*setting = RgbToPacked(colour.rgb());
+    SetSetting(setting, RgbToPacked(colour.rgb()));
     PaintSwatch(swatch, Settings().*setting);
-    PaintOwnerBackground();
 }
 
 void OptionsDialog::textureBarChanged()
 {
-    if (!OptionsDialogOpen)
+    if (!isOpen())
         return;
     texturePreview->setPixmap(TexturePreview(textureBar->value()));
-    Settings().BackImage = textureBar->value();
-    PaintOwnerBackground();
+    SetSetting(&SettingValues::BackImage, textureBar->value());
 }
 
 void OptionsDialog::tileSizeBarChanged()
 {
-    if (!OptionsDialogOpen)
+    if (!isOpen())
         return;
     SizeTilePreview();
-    Settings().BackImageScale = tileSizeBar->value();
-    PaintOwnerBackground();
+    SetSetting(&SettingValues::BackImageScale, tileSizeBar->value());
 }
 
 // One tile at its real size, centred in the black box and clipped by it; the
@@ -558,24 +603,24 @@ void OptionsDialog::SizeTilePreview()
 
 void OptionsDialog::soundSwitchChanged()
 {
-    if (!OptionsDialogOpen)
+    if (!isOpen())
         return;
-    Settings().SoundOnOff = ValueOf(soundSwitch);
+    SetSetting(&SettingValues::SoundOnOff, ValueOf(soundSwitch));
     // After the switch: sounds switched on are heard, switched off are not.
     PlaySoundEffect(SoundCheck);
 }
 
 void OptionsDialog::soundBoxChanged(int index)
 {
-    if (!OptionsDialogOpen)
+    if (!isOpen())
         return;
     PlaySoundEffect(SoundCheck);
-    Settings().SoundEnabled[index] = ValueOf(soundBoxes[index]);
+    ProgramSettings::instance().setSoundSwitch(index, ValueOf(soundBoxes[index]));
 }
 
 void OptionsDialog::pickSoundClicked(int index)
 {
-    if (!OptionsDialogOpen)
+    if (!isOpen())
         return;
     PlaySoundEffect(SoundButton);
     const QString current = Settings().SoundPath[index];
@@ -583,39 +628,31 @@ void OptionsDialog::pickSoundClicked(int index)
     const QFileInfo file(chosen);
     if (chosen.isEmpty() || !file.isFile())
         return;
-    Settings().SoundPath[index] = QDir::toNativeSeparators(file.absoluteFilePath());
+    ProgramSettings::instance().setSoundPath(index, QDir::toNativeSeparators(file.absoluteFilePath()));
 }
 
 void OptionsDialog::layoutClicked(int index)
 {
-    if (!OptionsDialogOpen)
+    if (!isOpen())
         return;
     PlaySoundEffect(SoundCheck);
-    Settings().CardLayout = index;
-    if (m_owner)
-        m_owner->FitWindowToLayout();
+    SetSetting(&SettingValues::CardLayout, index);
 }
 
 void OptionsDialog::okClicked()
 {
-    if (!OptionsDialogOpen)
+    if (!isOpen())
         return;
     PlaySoundEffect(SoundButton);
     close();
 }
 
-void OptionsDialog::PaintOwnerBackground()
-{
-    if (m_owner)
-        m_owner->PaintBackground();
-}
-
 void OptionsDialog::Unloaded()
 {
-    OptionsDialogOpen = false;
+    setOpen(false);
 }
 
-void ShowOptionsDialog(StripWindow *owner)
+void ShowOptionsDialog(QWidget *owner)
 {
     auto *dialog = new OptionsDialog(owner);
     dialog->Load();

@@ -1,31 +1,31 @@
 #pragma once
 
-#include "ui/secondarywindow.h"
 #include "model/settingstable.h"
+#include "ui/secondarywindow.h"
 
 #include <QColor>
-#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
 
-class StripWindow;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QSlider;
 class QTabWidget;
 class QWidget;
 
-// The Options dialog: every control writes its setting into the settings table
-// the moment it changes and applies it to the main window at once.
+// The Options dialog: every control writes its setting the moment it changes;
+// whoever owns a behaviour follows the setting.
 class OptionsDialog : public SecondaryWindow {
     Q_OBJECT
 
 public:
-    explicit OptionsDialog(StripWindow *owner);
+    bool blocksTrayIcon() const override { return isOpen(); }
+    explicit OptionsDialog(QWidget *owner);
 
     // The loading steps, in their order; the dialog is open once they have run.
     void Load();
@@ -81,6 +81,15 @@ public:
     QGroupBox *layoutFrame = nullptr;
     std::array<QRadioButton *, 4> layoutOptions{};
 
+    // Extras
+    QGroupBox *deckFrame = nullptr;
+    std::array<QRadioButton *, 4> deckOptions{}; // 54, 52, 32, 24 cards
+    QCheckBox *cardsLeftBox = nullptr;
+    QCheckBox *fourColourBox = nullptr;
+    QCheckBox *reserveEdgeBox = nullptr;
+    QLabel *opacityLabel = nullptr;
+    QSlider *opacitySlider = nullptr;
+
 protected:
     void Unloaded() override;
 
@@ -89,6 +98,9 @@ private:
     void BuildAppearanceTab(QWidget *tab);
     void BuildSoundTab(QWidget *tab);
     void BuildLayoutTab(QWidget *tab);
+    void BuildExtrasTab(QWidget *tab);
+    void FillExtrasTab();
+    void SelectDeckOption();
     void NameUncaptionedControls();
 
     void FillBehaviorTab();
@@ -98,7 +110,7 @@ private:
     void SelectLayoutOption();
 
     // Plays the check sound and writes the box's value; false while the dialog is loading.
-    bool SwitchClicked(QCheckBox *box, int32_t SettingsTable::*setting);
+    bool SwitchClicked(QCheckBox *box, int32_t SettingValues::*setting);
     void splashBoxChanged();
     void tipsBoxChanged();
     void hideWhenMinimisedBoxChanged();
@@ -109,7 +121,7 @@ private:
     void shrinkBoxChanged();
     void resetAllClicked();
     void backgroundStyleClicked(int index);
-    void colourClicked(QLabel *swatch, int32_t SettingsTable::*setting);
+    void colourClicked(QLabel *swatch, int32_t SettingValues::*setting);
     void textureBarChanged();
     void tileSizeBarChanged();
     void SizeTilePreview();
@@ -120,10 +132,7 @@ private:
     void okClicked();
 
     void ShowBackgroundFrame(int style);
-    void PaintOwnerBackground();
-
-    QPointer<StripWindow> m_owner;
 };
 
 // Shows the Options dialog modally over the main window.
-void ShowOptionsDialog(StripWindow *owner);
+void ShowOptionsDialog(QWidget *owner);

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "model/cardmodel.h"
+#include "model/settingstable.h"
 
 #include <future>
 
@@ -40,17 +41,24 @@ QPixmap BuiltInPicture(const QString &basePath)
 
 QPixmap CardPicture(int set, const QString &code)
 {
-    static QHash<QString, QPixmap> cache[2];
-    QHash<QString, QPixmap> &pictures = cache[set == 0 ? 0 : 1];
-    if (set != 0 && PreloadedWhiteFaces().valid() && !(qApp && qApp->devicePixelRatio() > 1.0)) {
+    // Grey faces (set 0) or white ones, each in two or four suit colours.
+    const bool fourColours = Settings().FourColour == 1;
+    static QHash<QString, QPixmap> cache[4];
+    QHash<QString, QPixmap> &pictures = cache[(set == 0 ? 0 : 1) + (fourColours ? 2 : 0)];
+    if (set != 0 && !fourColours && PreloadedWhiteFaces().valid() && !(qApp && qApp->devicePixelRatio() > 1.0)) {
         const QHash<QString, QImage> faces = PreloadedWhiteFaces().get();
         for (auto face = faces.begin(); face != faces.end(); ++face)
             pictures.insert(face.key(), QPixmap::fromImage(face.value()));
     }
     auto it = pictures.constFind(code);
     if (it == pictures.constEnd()) {
-        const QString folder = set == 0 ? QStringLiteral(":/cards/grey/") : QStringLiteral(":/cards/white/");
-        it = pictures.insert(code, BuiltInPicture(folder + code));
+        const QString folder = set == 0 ? QStringLiteral(":/cards/grey") : QStringLiteral(":/cards/white");
+        QPixmap picture;
+        if (fourColours)
+            picture = BuiltInPicture(folder + QStringLiteral("4/") + code);
+        if (picture.isNull())
+            picture = BuiltInPicture(folder + QLatin1Char('/') + code);
+        it = pictures.insert(code, picture);
     }
     return *it;
 }

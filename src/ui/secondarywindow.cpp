@@ -41,6 +41,26 @@ void SetMessageBoxForTesting(MessageBoxFunction messageBox)
     MessageBox() = std::move(messageBox);
 }
 
+namespace {
+QuestionFunction &Question()
+{
+    static QuestionFunction ask;
+    return ask;
+}
+} // namespace
+
+bool AskYesNo(QWidget *parent, const QString &text, const QString &caption)
+{
+    if (Question())
+        return Question()(parent, text, caption);
+    return QMessageBox::question(parent, caption, text) == QMessageBox::Yes;
+}
+
+void SetQuestionForTesting(QuestionFunction question)
+{
+    Question() = std::move(question);
+}
+
 SecondaryWindow::SecondaryWindow(QWidget *owner, Qt::WindowFlags flags)
     : QDialog(owner, flags)
 {

@@ -21,6 +21,11 @@ using MessageBoxFunction = std::function<void(QWidget *parent, const QString &te
 void ShowOkMessage(QWidget *parent, const QString &text, const QString &caption);
 void SetMessageBoxForTesting(MessageBoxFunction messageBox);
 
+// A question with Yes and No; true for Yes. Tests put their answer in its place.
+using QuestionFunction = std::function<bool(QWidget *parent, const QString &text, const QString &caption)>;
+bool AskYesNo(QWidget *parent, const QString &text, const QString &caption);
+void SetQuestionForTesting(QuestionFunction question);
+
 // Base of the program's secondary windows: placed and sized in twips, drawn
 // from a retained canvas, registered as open, and closed through the shrinking
 // close so that each close runs once.
@@ -41,7 +46,13 @@ public:
     // the main window is not shown.
     void placeBeside(const QWidget *mainWindow);
 
+    // From the end of the window's loading until it unloads.
+    bool isOpen() const { return m_open; }
+    // While such a window is open, the tray icon's clicks do nothing.
+    virtual bool blocksTrayIcon() const { return false; }
+
 protected:
+    void setOpen(bool open) { m_open = open; }
     // The window's own steps at a close request, before it shrinks away.
     virtual void QueryUnload() {}
     // The window is going: clear its loaded flag here.
@@ -51,4 +62,7 @@ protected:
     void reject() override;
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_open = false;
 };

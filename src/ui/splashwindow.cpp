@@ -151,7 +151,7 @@ void SplashWindow::Load()
     show();
     activateWindow(); // so that a key press reaches it
     PlaySoundEffect(SoundSplash);
-    SplashLoaded = true;
+    setOpen(true);
 }
 
 void SplashWindow::closeTimerFired()
@@ -170,15 +170,15 @@ void SplashWindow::closeClicked()
 
 void SplashWindow::startupBoxClicked()
 {
-    if (SplashLoaded)
+    if (isOpen())
         PlaySoundEffect(SoundCheck);
-    Settings().SplashOnOff = startupBox->isChecked() ? 1 : 0;
+    SetSetting(&SettingValues::SplashOnOff, startupBox->isChecked() ? 1 : 0);
 }
 
 void SplashWindow::Unloaded()
 {
     closeTimer->stop();
-    SplashLoaded = false;
+    setOpen(false);
 }
 
 // A click on a label or picture belongs to that control, not to the window.

@@ -17,9 +17,6 @@ class SplashWindow : public SecondaryWindow {
 public:
     explicit SplashWindow(QWidget *owner = nullptr);
 
-    // True from the end of loading until the window unloads.
-    static inline bool SplashLoaded = false;
-
     // The heart, club, spade and diamond.
     std::array<QLabel *, 4> suitImages{};
     QLabel *productLabel = nullptr;

@@ -1,6 +1,8 @@
 #include "ui/stripwindow.h"
 
+#include "model/diagnostics.h"
 #include "model/programpaths.h"
+#include "model/settingsstore.h"
 #include "model/settingstable.h"
 #include "model/stringtable.h"
 #include "platform/desktopstate.h"
@@ -9,26 +11,40 @@
 #include "platform/topmost.h"
 #include "ui/background.h"
 #include "ui/cardimage.h"
+#include "ui/cardkeyboard.h"
+#include "ui/cardsleftview.h"
 #include "ui/deckview.h"
 #include "ui/helpwindow.h"
 #include "ui/localise.h"
 #include "ui/openwindows.h"
 #include "ui/picturesets.h"
-#include "ui/programstate.h"
+#include "ui/secondarywindow.h"
 #include "ui/shrinkingclose.h"
 #include "ui/trayicon.h"
 
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+// A menu command as the history names it: "Clear Spades", "Reset All".
+QString StepName(const QMenu *submenu, const QAction *item)
+{
+    QString name = submenu->title() + QLatin1Char(' ') + item->text();
+    return name.remove(QLatin1Char('&'));
+}
+} // namespace
 
 StripWindow::StripWindow(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -37,14 +53,11 @@ StripWindow::StripWindow(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAccessibleName(SettingsAppName);
 
-    positionTimer = new QTimer(this);
-    positionTimer->setObjectName(QStringLiteral("positionTimer"));
-    positionTimer->setInterval(250);
-    connect(positionTimer, &QTimer::timeout, this, &StripWindow::PositionTimerTick);
-
     m_cards = new CardTracker(this);
     m_deck = new DeckView(this, *m_cards);
+    TraceStartup("deck view built");
     m_menus = BuildMainMenus(this);
+    TraceStartup("menus built");
     connect(m_deck, &DeckView::cardReleased, this, &StripWindow::cardReleased);
     for (int i = 0; i < 2; ++i) {
         menuPictures[i] = new CardImage(this);
@@ -55,23 +68,62 @@ StripWindow::StripWindow(QWidget *parent)
                 menuPictureClicked(i);
         });
     }
+    m_cardsLeft = new CardsLeftView(this, *m_cards);
+    auto *keyboard = new CardKeyboard(this, *m_deck);
+    connect(keyboard, &CardKeyboard::cardKeyed, this, &StripWindow::cardReleased);
     ConnectMenus();
-    m_layout = std::make_unique<DeckLayout>(*m_deck, menuPictures);
+    m_layout = std::make_unique<DeckLayout>(*m_deck, menuPictures, m_cardsLeft);
 
     // A display change fits the active window into the work area of the screen that holds the strip.
-    OnWorkAreaChange(this, [this] { FitActiveWindowToWorkArea(WorkAreaTwips(screen())); });
+    OnWorkAreaChange(this, [this] {
+        FitActiveWindowToWorkArea(WorkAreaTwips(screen()));
+        KeepCentred();
+    });
+    connect(&ProgramSettings::instance(), &ProgramSettings::changed, this, [this](const SettingDef &setting) {
+        if (setting.is(&SettingValues::FrmMainCentered))
+            KeepCentred();
+    });
 
+    FollowSettings();
+    ShowCardsLeft(Settings().ShowCardsLeft == 1);
+    m_cards->setDeck(Settings().Deck);
+    if (Settings().Opacity != 100)
+        setWindowOpacity(Settings().Opacity / 100.0);
     Load();
-    positionTimer->start();
+    TraceStartup("main window loaded");
 }
 
 StripWindow::~StripWindow() = default;
+
+// The strip owns its place on top, its background and its layout: it follows
+// their settings, whoever writes them.
+void StripWindow::FollowSettings()
+{
+    connect(&ProgramSettings::instance(), &ProgramSettings::changed, this, [this](const SettingDef &setting) {
+        if (setting.is(&SettingValues::FrmMainOntop))
+            ApplyAlwaysOnTop(Settings().FrmMainOntop == 1);
+        else if (setting.is(&SettingValues::CardLayout))
+            FitWindowToLayout();
+        else if (setting.is(&SettingValues::ShowCardsLeft))
+            ShowCardsLeft(Settings().ShowCardsLeft == 1);
+        else if (setting.is(&SettingValues::Deck))
+            ChangeDeck(Settings().Deck);
+        else if (setting.is(&SettingValues::FourColour))
+            m_deck->RefreshCardPictures();
+        else if (setting.is(&SettingValues::Opacity))
+            setWindowOpacity(Settings().Opacity / 100.0);
+        else if (setting.is(&SettingValues::FrmMainBackStyle) || setting.is(&SettingValues::SolidBackColor)
+                 || setting.is(&SettingValues::GradientStart) || setting.is(&SettingValues::GradientEnd)
+                 || setting.is(&SettingValues::BackImage) || setting.is(&SettingValues::BackImageScale))
+            PaintBackground();
+    });
+}
 
 void StripWindow::Load()
 {
     SetTopMost(this, Settings().FrmMainOntop == 1);
     LocaliseForm(this);
-    m_ghost = new TrayIcon(this, m_menus.fileMenu);
+    m_trayIcon = new TrayIcon(this, m_menus.fileMenu);
     setWindowTitle(SettingsAppName);
     ::PaintBackground(this);
     LoadMenuPictures();
@@ -90,14 +142,66 @@ void StripWindow::LoadMenuPictures()
     menuPictures[1]->setAccessibleName(ResString(214));
 }
 
+// Another deck puts every card back in play: asked first while any is cleared
+// or marked; a No keeps the deck in play, and the setting with it.
+void StripWindow::ChangeDeck(int deck)
+{
+    if (deck == m_cards->deck())
+        return;
+    const auto all = AllCards();
+    const bool played = std::any_of(all.begin(), all.end(),
+                                    [this](CardId card) { return m_cards->state(card) != CardState::Normal; });
+    if (played && !AskYesNo(this, ResString(228), SettingsAppName)) {
+        SetSetting(&SettingValues::Deck, m_cards->deck());
+        return;
+    }
+    m_cards->setDeck(deck);
+    if (m_ready)
+        ApplyLayout();
+}
+
+// The counts take their cells (and the band the grid adds for them) at once.
+void StripWindow::ShowCardsLeft(bool shown)
+{
+    m_menus.cardsLeftAction->setChecked(shown);
+    if (m_cardsLeft->isShown() == shown)
+        return;
+    m_cardsLeft->setShown(shown);
+    if (m_ready)
+        ApplyLayout();
+}
+
+// Undo and redo at the card menu's top, and their keys while the strip is active.
+void StripWindow::AddHistoryCommands()
+{
+    QUndoStack &history = m_cards->history();
+    m_undoAction = history.createUndoAction(this, ResString(222));
+    m_undoAction->setObjectName(QStringLiteral("undoAction"));
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_redoAction = history.createRedoAction(this, ResString(223));
+    m_redoAction->setObjectName(QStringLiteral("redoAction"));
+    m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    QMenu *menu = m_menus.cardMenu;
+    QAction *first = menu->actions().value(0);
+    menu->insertAction(first, m_undoAction);
+    menu->insertAction(first, m_redoAction);
+    menu->insertSeparator(first);
+    addAction(m_undoAction);
+    addAction(m_redoAction);
+    // Taken back or done again, a step sounds like a click.
+    for (QAction *action : {m_undoAction, m_redoAction})
+        connect(action, &QAction::triggered, this, [] { PlaySoundEffect(SoundCard); });
+}
+
 void StripWindow::ConnectMenus()
 {
     const MainMenus &m = m_menus;
+    AddHistoryCommands();
+    connect(m.cardsLeftAction, &QAction::triggered, this,
+            [](bool checked) { SetSetting(&SettingValues::ShowCardsLeft, checked ? 1 : 0); });
     connect(m.exitAction, &QAction::triggered, this, &QWidget::close);
-    connect(m.alwaysOnTopAction, &QAction::triggered, this, [this](bool checked) {
-        ApplyAlwaysOnTop(checked);
-        Settings().FrmMainOntop = checked ? 1 : 0;
-    });
+    connect(m.alwaysOnTopAction, &QAction::triggered, this,
+            [](bool checked) { SetSetting(&SettingValues::FrmMainOntop, checked ? 1 : 0); });
     connect(m.webSiteAction, &QAction::triggered, this, [] {
         // Only a web address is handed to the desktop, never anything it would run.
         const QUrl url(ResString(184));
@@ -114,15 +218,17 @@ void StripWindow::ConnectMenus()
 
     for (int s = 0; s < 3; ++s) {
         const CardState state = CardMenuStates[s];
-        // "All" runs the five group commands in turn, each with its sound.
-        connect(m.cardItems[s][0], &QAction::triggered, this, [this, state] {
-            for (CardGroup group : AllCardGroups)
-                groupCommand(group, state);
+        QMenu *submenu = m.cardSubmenus[s];
+        // "All" runs the five group commands in turn, each with its sound, as one step.
+        QAction *all = m.cardItems[s][0];
+        connect(all, &QAction::triggered, this, [this, state, submenu, all] {
+            groupCommand({AllCardGroups.begin(), AllCardGroups.end()}, state, StepName(submenu, all));
         });
         for (int g = 0; g < 5; ++g) {
             const CardGroup group = CardMenuGroups[g];
-            connect(m.cardItems[s][g + 1], &QAction::triggered, this,
-                    [this, group, state] { groupCommand(group, state); });
+            QAction *item = m.cardItems[s][g + 1];
+            connect(item, &QAction::triggered, this,
+                    [this, group, state, submenu, item] { groupCommand({group}, state, StepName(submenu, item)); });
         }
     }
 }
@@ -135,10 +241,11 @@ void StripWindow::cardReleased(CardId card, Qt::MouseButton button)
     PlaySoundEffect(SoundCard);
 }
 
-void StripWindow::groupCommand(CardGroup group, CardState state)
+void StripWindow::groupCommand(const QList<CardGroup> &groups, CardState state, const QString &stepName)
 {
-    m_cards->setGroupState(group, state);
-    PlaySoundEffect(SoundGroup);
+    m_cards->setGroupsState(groups, state, stepName);
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        PlaySoundEffect(SoundGroup);
 }
 
 void StripWindow::menuPictureClicked(int index)
@@ -178,7 +285,7 @@ void StripWindow::PlaceWindow(int top, int left, int height, int width)
 
 void StripWindow::rememberNormalGeometry()
 {
-    if (!MainWindowReady || !isVisible()
+    if (!m_ready || !isVisible()
         || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     // A window manager may fill the work area before it reports the maximised state.
@@ -199,7 +306,7 @@ void StripWindow::ApplyLayout()
 
 void StripWindow::FitWindowToLayout()
 {
-    DockWindow(m_outer, Settings().CardLayout, WorkAreaTwips());
+    DockWindow(m_outer, m_layout->shape(Settings().CardLayout), WorkAreaTwips());
     m_layout->PositionCardImages(Settings().CardLayout);
 }
 
@@ -214,7 +321,7 @@ void StripWindow::CenterMainWindow()
 
 void StripWindow::ResizeWork()
 {
-    if (!MainWindowReady)
+    if (!m_ready)
         return;
     ::PaintBackground(this);
     if (!(windowState() & Qt::WindowMinimized) && Settings().FrmMainCentered == 1)
@@ -226,6 +333,9 @@ void StripWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     rememberNormalGeometry();
+    // Once the move is over, not from within it: a window manager that puts the
+    // window a little off the centre asked for would otherwise start it again.
+    QMetaObject::invokeMethod(this, &StripWindow::PositionChanged, Qt::QueuedConnection);
 }
 
 void StripWindow::resizeEvent(QResizeEvent *event)
@@ -245,6 +355,7 @@ void StripWindow::changeEvent(QEvent *event)
 void StripWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    TraceStartup("main window show event");
     // The window manager drops its states when a window is withdrawn, and may
     // map a restored window before it reads them: say it now and again once mapped.
     SetSkipTaskbar(this, true);
@@ -262,29 +373,41 @@ void StripWindow::settleFrame()
         QTimer::singleShot(20, this, &StripWindow::settleFrame);
         return;
     }
-    if (frame != m_placedFrame && MainWindowReady) {
+    if (frame != m_placedFrame && m_ready) {
         m_outer.SetHeight(m_placedSize.height());
         m_outer.SetWidth(m_placedSize.width());
     }
     m_placedSize = QSize();
 }
 
-void StripWindow::PositionTimerTick()
+// A change of the work area or the setting turned on: back to the centre.
+void StripWindow::KeepCentred()
 {
-    if (Settings().FrmMainCentered != 1)
+    // Nothing may move the window once it starts shrinking away.
+    if (!m_ready || Settings().FrmMainCentered != 1)
         return;
-    const int left = m_outer.Left();
-    const int top = m_outer.Top();
-    if (left != LastLeft || top != LastTop) {
-        LastLeft = left;
-        LastTop = top;
-        CenterMainWindow();
-    }
+    LastLeft = m_outer.Left();
+    LastTop = m_outer.Top();
+    CenterMainWindow();
 }
 
+// Moved by the user or the window manager: back to the centre, unless it is
+// where the window manager left it after the last centring.
+void StripWindow::PositionChanged()
+{
+    if (m_outer.Left() != LastLeft || m_outer.Top() != LastTop)
+        KeepCentred();
+}
+
+// The close steps end with the exit sound, and only once it has been heard does
+// the window shrink away; the unload then comes as a close request of its own.
 void StripWindow::closeEvent(QCloseEvent *event)
 {
-    if (!HandleCloseRequest(this, [this] { QueryUnload(); })) {
+    if (ClassifyCloseRequest(this) == CloseRequest::Run) {
+        IgnoreInputWhileClosing(this);
+        QueryUnload();
+    }
+    if (!IsUnloading(this)) {
         event->ignore();
         return;
     }
@@ -294,21 +417,21 @@ void StripWindow::closeEvent(QCloseEvent *event)
 
 void StripWindow::QueryUnload()
 {
-    MainWindowReady = false;
-    // Nothing may move the window once it starts shrinking away.
-    positionTimer->stop();
+    m_ready = false;
     // Hidden by the tray icon counts as minimised: it shows again for the close.
     if ((windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) || isHidden()) {
         setWindowState(Qt::WindowNoState);
         show();
         repaint();
     }
-    SettingsTable &settings = Settings();
-    settings.FrmMainHeight = m_normalTwips.height();
-    settings.FrmMainLeft = m_normalTwips.left();
-    settings.FrmMainTop = m_normalTwips.top();
-    settings.FrmMainWidth = m_normalTwips.width();
-    SaveSettings();
+    SetSetting(&SettingValues::FrmMainHeight, m_normalTwips.height());
+    SetSetting(&SettingValues::FrmMainLeft, m_normalTwips.left());
+    SetSetting(&SettingValues::FrmMainTop, m_normalTwips.top());
+    SetSetting(&SettingValues::FrmMainWidth, m_normalTwips.width());
+    // Said once, at the end: the user can still free the place and keep the next session's settings.
+    if (!SaveSettings())
+        ShowOkMessage(this, ResString(221).arg(QDir::toNativeSeparators(SettingsStore::DefaultIniPath())),
+                      SettingsAppName);
     CloseOtherWindows(this);
-    PlaySoundEffect(SoundExit);
+    PlaySoundEffect(SoundExit, [window = QPointer<StripWindow>(this)] { ShrinkAndClose(0, window); });
 }

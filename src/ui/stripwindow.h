@@ -11,6 +11,8 @@
 #include <memory>
 
 class CardImage;
+class CardsLeftView;
+class QAction;
 class DeckView;
 class TrayIcon;
 class QTimer;
@@ -26,12 +28,17 @@ public:
 
     CardTracker &cards() { return *m_cards; }
     DeckView &deck() { return *m_deck; }
+    CardsLeftView &cardsLeft() { return *m_cardsLeft; }
     TwipsGeometry &outer() { return m_outer; }
     const MainMenus &menus() const { return m_menus; }
-    TrayIcon *ghost() const { return m_ghost; }
+    TrayIcon *trayIcon() const { return m_trayIcon; }
 
     // Sets Top, Left, Height and Width (twips, outer frame) in that order.
     void PlaceWindow(int top, int left, int height, int width);
+
+    // True while the window is shown and not closing; its resize work runs only then.
+    bool isReady() const { return m_ready; }
+    void setReady(bool ready) { m_ready = ready; }
 
     void ApplyLayout();
     void FitWindowToLayout();
@@ -41,7 +48,6 @@ public:
     void ApplyAlwaysOnTop(bool onTop);
 
     std::array<CardImage *, 2> menuPictures{};
-    QTimer *positionTimer = nullptr;
 
 signals:
     // The close has run to its end and the window is gone.
@@ -52,8 +58,6 @@ signals:
     void eulaRequested();
     void tipsRequested();
     void optionsRequested();
-    // Options' "Reset All": the program starts again from the reset values.
-    void resetAllRequested();
 
 protected:
     void moveEvent(QMoveEvent *event) override;
@@ -65,22 +69,31 @@ protected:
 
 private:
     void Load();
+    void FollowSettings();
+    void ShowCardsLeft(bool shown);
+    void ChangeDeck(int deck);
+    void AddHistoryCommands();
     void LoadMenuPictures();
     void ConnectMenus();
     void menuPictureClicked(int index);
     void cardReleased(CardId card, Qt::MouseButton button);
-    void groupCommand(CardGroup group, CardState state);
+    void groupCommand(const QList<CardGroup> &groups, CardState state, const QString &stepName);
     void ResizeWork();
-    void PositionTimerTick();
+    void KeepCentred();
+    void PositionChanged();
     void QueryUnload();
     QSizeF clientTwips() const;
     void settleFrame();
     void rememberNormalGeometry();
 
+    bool m_ready = false;
     CardTracker *m_cards = nullptr;
     DeckView *m_deck = nullptr;
+    CardsLeftView *m_cardsLeft = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     MainMenus m_menus;
-    TrayIcon *m_ghost = nullptr;
+    TrayIcon *m_trayIcon = nullptr;
     std::unique_ptr<DeckLayout> m_layout;
     TwipsGeometry m_outer{this};
     int LastLeft = 0;

@@ -114,7 +114,7 @@ void TipWindow::Load()
     // QRandomGenerator::global() is seeded by the system; nothing to seed here.
     if (!LoadTips(TipsFilePath()))
         tipText->setText(ResString(113) + ResString(112) + ResString(114));
-    TipLoaded = true;
+    setOpen(true);
 }
 
 bool TipWindow::LoadTips(const QString &path)
@@ -157,9 +157,9 @@ void TipWindow::nextTipClicked()
 
 void TipWindow::startupBoxClicked()
 {
-    if (TipLoaded)
+    if (isOpen())
         PlaySoundEffect(SoundCheck);
-    Settings().TipsOnOff = startupBox->isChecked() ? 1 : 0;
+    SetSetting(&SettingValues::TipsOnOff, startupBox->isChecked() ? 1 : 0);
 }
 
 void TipWindow::reject()
@@ -169,7 +169,7 @@ void TipWindow::reject()
 
 void TipWindow::Unloaded()
 {
-    TipLoaded = false;
+    setOpen(false);
 }
 
 void ShowTip(QWidget *owner)

@@ -15,9 +15,6 @@ class TipWindow : public SecondaryWindow {
 public:
     explicit TipWindow(QWidget *owner = nullptr);
 
-    // True from the end of loading until the window unloads.
-    static inline bool TipLoaded = false;
-
     // Reads the tips from the file and shows one at random; false when the
     // file is missing or unreadable.
     bool LoadTips(const QString &path);

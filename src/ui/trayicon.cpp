@@ -1,7 +1,7 @@
 #include "ui/trayicon.h"
 
-#include "ui/programstate.h"
 #include "model/settingstable.h"
+#include "ui/secondarywindow.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -9,12 +9,7 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
-namespace {
-bool trayIconShown = false;
-bool restoreMaximized = false;
-// The newest TrayIcon: the icon always belongs to it.
-QPointer<TrayIcon> currentGhost;
-} // namespace
+#include <algorithm>
 
 TrayIcon::TrayIcon(QWidget *mainWindow, QMenu *fileMenu)
     : QObject(mainWindow)
@@ -31,20 +26,26 @@ TrayIcon::TrayIcon(QWidget *mainWindow, QMenu *fileMenu)
         else if (reason == QSystemTrayIcon::Context)
             RightClick();
     });
-    currentGhost = this;
     if (Settings().SystrayIconOnOff == 1)
-        AddTrayIcon();
+        setShown(true);
+    // A greyed switch leaves the icon as it is.
+    connect(&ProgramSettings::instance(), &ProgramSettings::changed, this, [this](const SettingDef &setting) {
+        if (setting.is(&SettingValues::SystrayIconOnOff) && Settings().SystrayIconOnOff != 2)
+            setShown(Settings().SystrayIconOnOff == 1);
+    });
 }
 
-TrayIcon::~TrayIcon()
-{
-    if (currentGhost == this && trayIconShown)
-        RemoveTrayIcon();
-}
+TrayIcon::~TrayIcon() = default;
 
 bool TrayIcon::ignoringIcon() const
 {
-    return OptionsDialogOpen || AboutBoxOpen || LicenceViewerOpen || !m_main;
+    if (!m_main)
+        return true;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget *window) {
+        const auto *secondary = qobject_cast<const SecondaryWindow *>(window);
+        return secondary && secondary->blocksTrayIcon();
+    });
 }
 
 void TrayIcon::LeftClick()
@@ -59,13 +60,13 @@ void TrayIcon::LeftClick()
         main->setWindowState(Qt::WindowNoState);
         main->show();
         main->repaint();
-        if (restoreMaximized) {
+        if (m_restoreMaximized) {
             main->setWindowState(Qt::WindowMaximized);
-            restoreMaximized = false;
+            m_restoreMaximized = false;
         }
     } else {
         if (state & Qt::WindowMaximized) {
-            restoreMaximized = true;
+            m_restoreMaximized = true;
             main->setWindowState(Qt::WindowNoState);
             main->show();
             main->repaint();
@@ -85,32 +86,14 @@ void TrayIcon::RightClick()
     m_fileMenu->popup(QCursor::pos());
 }
 
-void AddTrayIcon()
+void TrayIcon::setShown(bool shown)
 {
-    // Without a tray on the desktop Qt shows nothing and says nothing; it docks
-    // the icon should a tray appear later.
-    // Docking the icon talks to the tray host; the main window need not wait for it.
-    if (currentGhost) {
-        QSystemTrayIcon *icon = currentGhost->icon();
-        QMetaObject::invokeMethod(
-            icon, [icon] { icon->setVisible(trayIconShown); }, Qt::QueuedConnection);
+    m_shown = shown;
+    if (!shown) {
+        m_icon->hide();
+        return;
     }
-    trayIconShown = true;
-}
-
-void RemoveTrayIcon()
-{
-    if (currentGhost)
-        currentGhost->icon()->hide();
-    trayIconShown = false;
-}
-
-bool TrayIconShown()
-{
-    return trayIconShown;
-}
-
-bool RestoreMaximized()
-{
-    return restoreMaximized;
+    // Docking the icon talks to the tray host; the main window need not wait for it.
+    QMetaObject::invokeMethod(
+        m_icon, [this] { m_icon->setVisible(m_shown); }, Qt::QueuedConnection);
 }

@@ -18,6 +18,13 @@ public:
 
     QSystemTrayIcon *icon() const { return m_icon; }
 
+    // The icon in the notification area, or not. Without a tray on the desktop
+    // Qt shows nothing and docks the icon should a tray appear later.
+    void setShown(bool shown);
+    bool isShown() const { return m_shown; }
+    // Set when a click on the icon minimised a maximised main window.
+    bool restoresMaximized() const { return m_restoreMaximized; }
+
     // What a left and a right click on the icon do.
     void LeftClick();
     void RightClick();
@@ -28,10 +35,6 @@ private:
     QPointer<QWidget> m_main;
     QPointer<QMenu> m_fileMenu;
     QSystemTrayIcon *m_icon = nullptr;
+    bool m_shown = false;
+    bool m_restoreMaximized = false;
 };
-
-void AddTrayIcon();
-void RemoveTrayIcon();
-bool TrayIconShown();
-// Set when a click on the icon minimised a maximised main window.
-bool RestoreMaximized();

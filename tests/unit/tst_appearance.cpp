@@ -92,7 +92,7 @@ private slots:
     // 10 ms here) get their turn between the steps.
     void aClosingWindowShrinksAwayAsAnEllipse()
     {
-        Settings().ShrinkWindow = 1;
+        SetSetting(&SettingValues::ShrinkWindow, 1);
         QWidget window(nullptr, Qt::FramelessWindowHint);
         window.resize(400, 200);
         window.show();
@@ -105,9 +105,9 @@ private slots:
         connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
         ticker.start();
         ShrinkAndClose(0, &window);
+        QTRY_VERIFY(window.isHidden());
         ticker.stop();
 
-        QVERIFY(window.isHidden());
         QVERIFY(recorder.masks.size() >= 10);
         for (int i = 0; i < 10; ++i)
             QCOMPARE(recorder.masks[i], QRegion(QRect(10 * i, 10 * i, 400 - 20 * i, 200 - 20 * i), QRegion::Ellipse));
@@ -117,7 +117,7 @@ private slots:
 
     void withoutTheShrinkAWindowVanishesAtOnce()
     {
-        Settings().ShrinkWindow = 0;
+        SetSetting(&SettingValues::ShrinkWindow, 0);
         QWidget window(nullptr, Qt::FramelessWindowHint);
         window.resize(400, 200);
         window.show();
@@ -173,9 +173,9 @@ private slots:
         QCOMPARE(TileGrid(QSize(133, 400), QSize(100, 50)), QSize(3, 10));
         QCOMPARE(TileGrid(QSize(200, 200), QSize(0, 0)), QSize());
 
-        Settings().FrmMainBackStyle = 2;
-        Settings().BackImage = 102;
-        Settings().BackImageScale = scale;
+        SetSetting(&SettingValues::FrmMainBackStyle, 2);
+        SetSetting(&SettingValues::BackImage, 102);
+        SetSetting(&SettingValues::BackImageScale, scale);
         Canvas canvas;
         canvas.resize(window);
         const QColor untouched(1, 2, 3);

@@ -128,7 +128,7 @@ private slots:
         QTest::ignoreMessage(QtInfoMsg, "[SystemSettings] BackImage=999 is not a whole number in 101..150; using 102");
         QTest::failOnWarning(QRegularExpression(QStringLiteral("CardLayout")));
         SettingsStore store(path);
-        SettingsTable table;
+        SettingValues table;
         LoadSettings(store, table);
         QCOMPARE(table.CardLayout, 2);
     }
@@ -158,7 +158,7 @@ private slots:
                              qPrintable(QStringLiteral("The sound file %1 is missing or is not a PCM wave file; the "
                                                        "alert sound plays instead")
                                             .arg(path)));
-        CreateSystemWavePlayer()->play(path, false);
+        CreateSystemWavePlayer()->play(path);
     }
 
     void aMissingSoundDeviceIsLoggedOnce()

@@ -121,35 +121,131 @@ private slots:
     void everyLayoutFillsItsGridOnce_data()
     {
         QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("counts");
         QTest::addColumn<QSize>("grid");
         QTest::addColumn<int>("emptyCells");
-        QTest::newRow("vertical") << 0 << QSize(4, 15) << 4;
-        QTest::newRow("narrow vertical") << 1 << QSize(2, 28) << 0;
-        QTest::newRow("horizontal") << 2 << QSize(15, 4) << 4;
-        QTest::newRow("narrow horizontal") << 3 << QSize(28, 2) << 0;
+        QTest::newRow("vertical") << 0 << false << QSize(4, 15) << 4;
+        QTest::newRow("narrow vertical") << 1 << false << QSize(2, 28) << 0;
+        QTest::newRow("horizontal") << 2 << false << QSize(15, 4) << 4;
+        QTest::newRow("narrow horizontal") << 3 << false << QSize(28, 2) << 0;
+        // The counts of cards left take free cells and a band at the strip's end.
+        QTest::newRow("vertical, counts") << 0 << true << QSize(4, 16) << 3;
+        QTest::newRow("narrow vertical, counts") << 1 << true << QSize(2, 31) << 1;
+        QTest::newRow("horizontal, counts") << 2 << true << QSize(16, 4) << 3;
+        QTest::newRow("narrow horizontal, counts") << 3 << true << QSize(31, 2) << 1;
     }
     void everyLayoutFillsItsGridOnce()
     {
         QFETCH(int, layout);
+        QFETCH(bool, counts);
         QFETCH(QSize, grid);
         QFETCH(int, emptyCells);
         LayoutMetrics m;
-        SetGridSize(m, layout);
+        SetGridSize(m, layout, counts);
         QCOMPARE(QSize(m.GridColumns, m.GridRows), grid);
         QSet<QPair<int, int>> cells;
+        const auto place = [&](QPoint c) {
+            QVERIFY(c.x() >= 0 && c.x() < grid.width() && c.y() >= 0 && c.y() < grid.height());
+            cells.insert({c.x(), c.y()});
+        };
         const auto add = [&](PictureGroup group, int count) {
-            for (int i = 0; i < count; ++i) {
-                const QPoint c = *PictureCell(layout, group, i);
-                QVERIFY(c.x() >= 0 && c.x() < grid.width() && c.y() >= 0 && c.y() < grid.height());
-                cells.insert({c.x(), c.y()});
-            }
+            for (int i = 0; i < count; ++i)
+                place(*PictureCell(layout, group, i));
+            if (counts && group != PictureGroup::MenuPictures)
+                place(*CountCell(layout, group));
         };
         for (PictureGroup g : {PictureGroup::Spades, PictureGroup::Hearts, PictureGroup::Diamonds, PictureGroup::Clubs})
             add(g, 13);
         add(PictureGroup::Jokers, 2);
         add(PictureGroup::MenuPictures, 2);
-        QCOMPARE(cells.size(), 56);
-        QCOMPARE(grid.width() * grid.height() - 56, emptyCells);
+        const int used = counts ? 61 : 56;
+        QCOMPARE(cells.size(), used);
+        QCOMPARE(grid.width() * grid.height() - used, emptyCells);
+    }
+
+    // Every deck closes up in every layout: each card it holds has a cell of its
+    // own, a card it lacks has none, and no cell is left empty but the designed ones.
+    void everyDeckClosesUp_data()
+    {
+        QTest::addColumn<int>("deck");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("counts");
+        QTest::addColumn<QSize>("grid");
+        QTest::addColumn<int>("emptyCells");
+        struct Row {
+            int deck, layout;
+            bool counts;
+            QSize grid;
+            int empty;
+        };
+        const Row rows[] = {
+            {54, 0, false, {4, 15}, 4}, {54, 1, true, {2, 31}, 1},  {52, 0, false, {4, 14}, 2},
+            {52, 0, true, {4, 15}, 2},  {52, 1, false, {2, 27}, 0}, {52, 1, true, {2, 29}, 0},
+            {32, 0, false, {4, 9}, 2},  {32, 0, true, {4, 10}, 2},  {32, 1, false, {2, 17}, 0},
+            {32, 2, false, {9, 4}, 2},  {32, 3, true, {19, 2}, 0},  {24, 0, false, {4, 7}, 2},
+            {24, 1, true, {2, 15}, 0},  {24, 2, true, {8, 4}, 2},   {24, 3, false, {13, 2}, 0},
+        };
+        for (const Row &r : rows)
+            QTest::addRow("%d cards, layout %d%s", r.deck, r.layout, r.counts ? ", counts" : "")
+                << r.deck << r.layout << r.counts << r.grid << r.empty;
+    }
+    void everyDeckClosesUp()
+    {
+        QFETCH(int, deck);
+        QFETCH(int, layout);
+        QFETCH(bool, counts);
+        QFETCH(QSize, grid);
+        QFETCH(int, emptyCells);
+        const GridShape shape{layout, counts, deck};
+        LayoutMetrics m;
+        SetGridSize(m, shape);
+        QCOMPARE(QSize(m.GridColumns, m.GridRows), grid);
+        QSet<QPair<int, int>> cells;
+        int used = 0;
+        const auto place = [&](std::optional<QPoint> c) {
+            QVERIFY(c);
+            QVERIFY(c->x() >= 0 && c->x() < grid.width() && c->y() >= 0 && c->y() < grid.height());
+            cells.insert({c->x(), c->y()});
+            ++used;
+        };
+        for (CardId card : AllCards()) {
+            const std::optional<QPoint> cell = PictureCell(shape, PictureGroupOf(card.group), card.rank);
+            if (InDeck(card, deck))
+                place(cell);
+            else
+                QVERIFY(!cell);
+        }
+        for (int i = 0; i < 2; ++i)
+            place(PictureCell(shape, PictureGroup::MenuPictures, i));
+        for (CardGroup group : AllCardGroups) {
+            const std::optional<QPoint> cell = CountCell(shape, PictureGroupOf(group));
+            if (counts && (group != CardGroup::Jokers || DeckHasJokers(deck)))
+                place(cell);
+        }
+        QCOMPARE(cells.size(), used);
+        QCOMPARE(grid.width() * grid.height() - used, emptyCells);
+
+        // Docked, the strip's cells keep their shape whatever the deck.
+        FakeWindow window;
+        DockWindow(window, shape, QRect(0, 0, 19200, 13950));
+        if (layout < 2)
+            QCOMPARE(window.r.width(), int(std::floor(13950.0 / grid.height() * (layout == 0 ? 4 : 3))));
+        else
+            QCOMPARE(window.r.height(), int(std::floor(19200.0 / grid.width() * (layout == 2 ? 4 : 2.5))));
+    }
+
+    // A count stands at the end of its group's line: below (beside) the suit's
+    // last card where the grid allows it.
+    void countsStandAtTheEndOfTheirLines()
+    {
+        QCOMPARE(*CountCell(0, PictureGroup::Spades), QPoint(0, 15));
+        QCOMPARE(*CountCell(0, PictureGroup::Hearts), QPoint(3, 15));
+        QCOMPARE(*CountCell(0, PictureGroup::Jokers), QPoint(3, 13));
+        QCOMPARE(*CountCell(2, PictureGroup::Diamonds), QPoint(15, 1));
+        QCOMPARE(*CountCell(1, PictureGroup::Clubs), QPoint(1, 29));
+        QCOMPARE(*CountCell(3, PictureGroup::Jokers), QPoint(30, 0));
+        QVERIFY(!CountCell(0, PictureGroup::MenuPictures));
+        QVERIFY(!CountCell(7, PictureGroup::Spades));
     }
 
     void placementTableSpotChecks()
@@ -168,25 +264,32 @@ private slots:
     {
         QTest::addColumn<int>("layout");
         QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<bool>("counts");
         QTest::addColumn<QRect>("expected");
         const QRect screen(0, 0, 19200, 13950);
-        QTest::newRow("vertical") << 0 << screen << QRect(15480, 0, 3720, 13950);
-        QTest::newRow("narrow vertical") << 1 << screen << QRect(19200 - 1494, 0, 1494, 13950);
-        QTest::newRow("horizontal") << 2 << screen << QRect(0, 0, 19200, 5120);
-        QTest::newRow("narrow horizontal") << 3 << screen << QRect(0, 0, 19200, 1714);
+        QTest::newRow("vertical") << 0 << screen << false << QRect(15480, 0, 3720, 13950);
+        QTest::newRow("narrow vertical") << 1 << screen << false << QRect(19200 - 1494, 0, 1494, 13950);
+        QTest::newRow("horizontal") << 2 << screen << false << QRect(0, 0, 19200, 5120);
+        QTest::newRow("narrow horizontal") << 3 << screen << false << QRect(0, 0, 19200, 1714);
         // The vertical strip's left ignores the work area's own left offset.
         QTest::newRow("panel on the left")
-            << 0 << QRect(600, 300, 18600, 13650) << QRect(18600 - 3640, 300, 3640, 13650);
-        QTest::newRow("panel on top") << 2 << QRect(0, 450, 19200, 13500) << QRect(0, 450, 19200, 5120);
+            << 0 << QRect(600, 300, 18600, 13650) << false << QRect(18600 - 3640, 300, 3640, 13650);
+        QTest::newRow("panel on top") << 2 << QRect(0, 450, 19200, 13500) << false << QRect(0, 450, 19200, 5120);
+        // With the counts band the cells keep their shape: the strip is as much narrower.
+        QTest::newRow("vertical, counts") << 0 << screen << true << QRect(19200 - 3487, 0, 3487, 13950);
+        QTest::newRow("narrow vertical, counts") << 1 << screen << true << QRect(19200 - 1350, 0, 1350, 13950);
+        QTest::newRow("horizontal, counts") << 2 << screen << true << QRect(0, 0, 19200, 4800);
+        QTest::newRow("narrow horizontal, counts") << 3 << screen << true << QRect(0, 0, 19200, 1548);
     }
     void docking()
     {
         QFETCH(int, layout);
         QFETCH(QRect, workArea);
+        QFETCH(bool, counts);
         QFETCH(QRect, expected);
         FakeWindow window;
         window.r = QRect(100, 100, 2000, 6000);
-        DockWindow(window, layout, workArea);
+        DockWindow(window, layout, workArea, counts);
         QCOMPARE(window.r, expected);
     }
 

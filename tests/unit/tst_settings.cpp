@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,9 +13,9 @@ namespace {
 // A table in which every value differs from its first-run default and from
 // its neighbours, so that a value dropped, or saved or read under another key,
 // shows.
-SettingsTable DistinctTable()
+SettingValues DistinctTable()
 {
-    SettingsTable t;
+    SettingValues t;
     t.FrmMainTop = -45;
     t.FrmMainLeft = 32768;
     t.FrmMainHeight = 7005;
@@ -40,6 +41,11 @@ SettingsTable DistinctTable()
         t.SoundEnabled[slot] = slot % 2 == 0 ? 0 : (slot < 6 ? 2 : 1);
     }
     t.SoundPath[1] = QStringLiteral("/home/me/sounds, mine/click.wav");
+    t.ShowCardsLeft = 1;
+    t.Deck = 32;
+    t.FourColour = 1;
+    t.ReserveEdge = 1;
+    t.Opacity = 45;
     return t;
 }
 
@@ -109,6 +115,13 @@ Sounds18=/home/me/sounds/slot18.wav
 SoundsONOff18=0
 Sounds19=/home/me/sounds/slot19.wav
 SoundsONOff19=1
+
+[Extras]
+ShowCardsLeft=1
+Deck=32
+FourColour=1
+ReserveEdge=1
+Opacity=45
 )";
 
 // What "Reset All Options" leaves in an empty store, the program living in /opt/orvane.
@@ -149,6 +162,13 @@ SoundEffect2=/opt/orvane/media/check.wav
 SoundEffect3=/opt/orvane/media/close.wav
 SoundEffect4=/opt/orvane/media/card.wav
 SoundEffect5=/opt/orvane/media/shuffle.wav
+
+[Extras]
+ShowCardsLeft=0
+Deck=54
+FourColour=0
+ReserveEdge=0
+Opacity=100
 )";
 
 } // namespace
@@ -165,10 +185,10 @@ class TestSettings : public QObject {
         QSettings raw(storePath(), QSettings::IniFormat);
         raw.setValue(group + QLatin1Char('/') + key, value);
     }
-    SettingsTable load()
+    SettingValues load()
     {
         SettingsStore store(storePath());
-        SettingsTable table;
+        SettingValues table;
         LoadSettings(store, table);
         return table;
     }
@@ -217,7 +237,7 @@ private slots:
 
     void firstRunDefaults()
     {
-        const SettingsTable t = load();
+        const SettingValues t = load();
         QCOMPARE(t.FrmMainTop, 0);
         QCOMPARE(t.FrmMainLeft, 0);
         QCOMPARE(t.FrmMainHeight, 6000);
@@ -238,6 +258,11 @@ private slots:
         QCOMPARE(t.ShrinkWindow, 1);
         QCOMPARE(t.CardLayout, 0);
         QCOMPARE(t.SoundOnOff, 1);
+        QCOMPARE(t.ShowCardsLeft, 0);
+        QCOMPARE(t.Deck, 54);
+        QCOMPARE(t.FourColour, 0);
+        QCOMPARE(t.ReserveEdge, 0);
+        QCOMPARE(t.Opacity, 100);
         for (int slot = 0; slot < SoundSlotCount; ++slot)
             QCOMPARE(t.SoundEnabled[slot], slot < 6 ? 1 : 2);
         QCOMPARE(QDir::fromNativeSeparators(t.SoundPath[4]), QStringLiteral("/opt/orvane/media/card.wav"));
@@ -249,7 +274,7 @@ private slots:
     // expected file loads as the table.
     void saveAndLoadRoundTrip()
     {
-        const SettingsTable t = DistinctTable();
+        const SettingValues t = DistinctTable();
         SettingsStore store(storePath());
         QVERIFY(SaveSettings(store, t));
         const QString golden = writeText(QStringLiteral("golden.ini"), DistinctIni);
@@ -257,7 +282,7 @@ private slots:
         QVERIFY2(saved == Entries(golden), qPrintable(Difference(saved, Entries(golden))));
 
         SettingsStore goldenStore(golden);
-        SettingsTable loaded;
+        SettingValues loaded;
         LoadSettings(goldenStore, loaded);
         QCOMPARE(loaded, t);
         QCOMPARE(load(), t);
@@ -328,6 +353,33 @@ private slots:
         QTest::newRow("negative height") << "FormSettings"
                                          << "FrmMainHeight"
                                          << "-1" << 6000;
+        QTest::newRow("cards left, not a switch") << "Extras"
+                                                  << "ShowCardsLeft"
+                                                  << "2" << 0;
+        QTest::newRow("deck of 40") << "Extras"
+                                    << "Deck"
+                                    << "40" << 54;
+        QTest::newRow("deck of 24 kept") << "Extras"
+                                         << "Deck"
+                                         << "24" << 24;
+        QTest::newRow("deck as text") << "Extras"
+                                      << "Deck"
+                                      << "skat" << 54;
+        QTest::newRow("four colours, not a switch") << "Extras"
+                                                    << "FourColour"
+                                                    << "-1" << 0;
+        QTest::newRow("reserve edge, not a switch") << "Extras"
+                                                    << "ReserveEdge"
+                                                    << "3" << 0;
+        QTest::newRow("opacity too low") << "Extras"
+                                         << "Opacity"
+                                         << "39" << 100;
+        QTest::newRow("opacity too high") << "Extras"
+                                          << "Opacity"
+                                          << "101" << 100;
+        QTest::newRow("opacity kept") << "Extras"
+                                      << "Opacity"
+                                      << "40" << 40;
         QTest::newRow("large scale kept") << "SystemSettings"
                                           << "BackImageScale"
                                           << "1000" << 1000;
@@ -340,11 +392,13 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(int, expected);
         writeRaw(section, key, stored);
-        const SettingsTable t = load();
+        const SettingValues t = load();
         const QHash<QString, int> values{
             {"FrmMainHeight", t.FrmMainHeight}, {"FrmMainWidth", t.FrmMainWidth}, {"FrmMainTop", t.FrmMainTop},
             {"FrmMainLeft", t.FrmMainLeft},     {"TipsOnOff", t.TipsOnOff},       {"GradientEnd", t.GradientEnd},
-            {"CardLayout", t.CardLayout},       {"BackImage", t.BackImage},       {"BackImageScale", t.BackImageScale}};
+            {"CardLayout", t.CardLayout},       {"BackImage", t.BackImage},       {"BackImageScale", t.BackImageScale},
+            {"ShowCardsLeft", t.ShowCardsLeft}, {"Deck", t.Deck}, {"FourColour", t.FourColour},
+            {"ReserveEdge", t.ReserveEdge},     {"Opacity", t.Opacity}};
         QCOMPARE(values.value(key), expected);
     }
 
@@ -354,7 +408,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("\x01\x02[[[=\n\xff\xfe garbage ]]\n=====\n");
         file.close();
-        SettingsTable expected;
+        SettingValues expected;
         {
             QFile::rename(storePath(), storePath() + ".bak");
             expected = load();
@@ -382,10 +436,40 @@ private slots:
             if (it.key().startsWith(QLatin1String("Sounds/Sounds")))
                 expected.insert(it.key(), it.value());
         QVERIFY2(Entries(storePath()) == expected, qPrintable(Difference(Entries(storePath()), expected)));
-        const SettingsTable after = load();
+        const SettingValues after = load();
         QCOMPARE(after.ShrinkWindow, 0);
         QCOMPARE(after.CardLayout, 1);
         QCOMPARE(after.SoundPath[7], QStringLiteral("/home/me/sounds/slot7.wav"));
+    }
+
+    // Whoever owns a behaviour follows its setting: every write is announced,
+    // the value in force too; a load or a replace announces what it changes.
+    void writesAreAnnounced()
+    {
+        ProgramSettings &settings = ProgramSettings::instance();
+        settings.replace(load());
+        QSignalSpy spy(&settings, &ProgramSettings::changed);
+        const auto keys = [&spy] {
+            QStringList out;
+            for (const QList<QVariant> &args : spy)
+                out << args.at(0).value<SettingDef>().key;
+            spy.clear();
+            return out;
+        };
+        SetSetting(&SettingValues::CardLayout, 2);
+        SetSetting(&SettingValues::CardLayout, 2);
+        settings.setSoundSwitch(7, 0);
+        settings.setSoundPath(3, QStringLiteral("/x.wav"));
+        QCOMPARE(keys(), (QStringList{"CardLayout", "CardLayout", "SoundsONOff7", "SoundEffect3"}));
+        QCOMPARE(Settings().CardLayout, 2);
+        QCOMPARE(Settings().SoundEnabled[7], 0);
+
+        SettingValues values = Settings();
+        values.TipsOnOff = 5;
+        values.SoundPath[12] = QStringLiteral("/y.wav");
+        settings.replace(values);
+        QCOMPARE(keys(), (QStringList{"TipsOnOff", "Sounds12"}));
+        QCOMPARE(Settings(), values);
     }
 
     void saveReplacesTheFileWhole()

@@ -1,11 +1,11 @@
-#include "ui/localise.h"
 #include "model/stringtable.h"
-#include "ui/cardimage.h"
+#include "ui/localise.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QUrl>
 #include <QtTest>
@@ -98,6 +98,24 @@ const QList<QPair<int, const char *>> Table{
     {218, " Help"},
     {219, "The help file "},
     {220, " was not found."},
+    {221, "Your settings could not be saved to %1. The changes of this session are lost."},
+    {222, "Undo"},
+    {223, "Redo"},
+    {224, "&Cards Left"},
+    {225, "%1 left: %2"},
+    {226, ", cleared"},
+    {227, ", marked"},
+    {228, "Another deck puts every card back in play. Change the deck?"},
+    {229, "Extras"},
+    {230, "Deck"},
+    {231, "&54 cards: the whole deck with both jokers"},
+    {232, "5&2 cards: no jokers (Hearts, Spades, Bridge)"},
+    {233, "&32 cards: seven to ace (Skat, Piquet, Belote)"},
+    {234, "2&4 cards: nine to ace (Euchre, Pinochle)"},
+    {235, "&Four-colour suits (clubs green, diamonds blue)"},
+    {236, "&Reserve screen edge when docked"},
+    {237, "Opacity"},
+    {238, "Needs a desktop that draws windows translucent (a compositor)"},
 };
 
 } // namespace
@@ -226,6 +244,46 @@ private slots:
         QCOMPARE(ResString(170), QStringLiteral("&Beenden"));
         QVERIFY(LoadStringTable(QStringLiteral(":/strings/en_US.json")));
         QCOMPARE(ResString(170), QStringLiteral("&Exit"));
+    }
+
+    // The system's language over English, text by text; a country of the same
+    // language shares its table; a language without one reads English.
+    void languagesFallBackToEnglishTextByText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("one");
+        QTest::addColumn<QString>("two");
+        QTest::newRow("German") << "de_DE" << "Eins" << "Two";
+        QTest::newRow("Austrian German") << "de_AT" << "Eins" << "Two";
+        QTest::newRow("French") << "fr_FR" << "One" << "Two";
+        QTest::newRow("English") << "en_GB" << "One" << "Two";
+    }
+    void languagesFallBackToEnglishTextByText()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, one);
+        QFETCH(QString, two);
+        QTemporaryDir dir;
+        const auto write = [&dir](const char *name, const QByteArray &json) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(json);
+        };
+        write("en_US.json", R"({"1": "One", "2": "Two"})");
+        write("de_DE.json", R"({"1": "Eins"})");
+        QVERIFY(LoadStringTableFor(QLocale(locale), dir.path()));
+        QCOMPARE(ResString(1), one);
+        QCOMPARE(ResString(2), two);
+        QVERIFY(LoadStringTableFor(QLocale(QStringLiteral("en_US"))));
+    }
+
+    void germanTableIsBuiltIn()
+    {
+        QVERIFY(LoadStringTableFor(QLocale(QStringLiteral("de_DE"))));
+        QCOMPARE(ResString(169), QStringLiteral("&Datei"));
+        QCOMPARE(ResString(216), QStringLiteral("151")); // a picture number, not a text
+        QVERIFY(LoadStringTableFor(QLocale(QStringLiteral("en_US"))));
+        QCOMPARE(ResString(169), QStringLiteral("&File"));
     }
 };
 

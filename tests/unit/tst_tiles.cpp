@@ -39,9 +39,9 @@ private slots:
         QFETCH(QSize, window);
         QFETCH(int, scale);
         QFETCH(int, tileHeight);
-        Settings().FrmMainBackStyle = 2;
-        Settings().BackImage = 102;
-        Settings().BackImageScale = scale;
+        SetSetting(&SettingValues::FrmMainBackStyle, 2);
+        SetSetting(&SettingValues::BackImage, 102);
+        SetSetting(&SettingValues::BackImageScale, scale);
         Canvas canvas;
         canvas.resize(window);
         const QColor untouched(1, 2, 3);

@@ -1,7 +1,7 @@
 #include "recordingplayer.h"
 #include "testsupport.h"
 
-#include "ui/programstate.h"
+#include "windowsupport.h"
 #include "platform/screens.h"
 #include "ui/shrinkingclose.h"
 #include "ui/aboutbox.h"
@@ -179,7 +179,7 @@ private slots:
         SetWavePlayer(&m_player);
         SetSysInfoEnvironmentForTesting(&m_system);
         const auto record = [this](QWidget *parent, const QString &text, const QString &caption) {
-            m_messages.append({parent, text, caption, LicenceViewerOpen});
+            m_messages.append({parent, text, caption, IsOpen<LicenceWindow>()});
         };
         SetMessageBoxForTesting(record);
     }
@@ -187,8 +187,8 @@ private slots:
     void init()
     {
         StartFromFirstRun();
-        Settings().SoundOnOff = 1;
-        Settings().ShrinkWindow = 0;
+        SetSetting(&SettingValues::SoundOnOff, 1);
+        SetSetting(&SettingValues::ShrinkWindow, 0);
         m_player.plays.clear();
         m_messages.clear();
         m_system = FakeSystem();
@@ -200,7 +200,7 @@ private slots:
             if (qobject_cast<SecondaryWindow *>(window))
                 UnloadWindow(window);
         DeleteClosedWindows();
-        QVERIFY(!SplashWindow::SplashLoaded && !TipWindow::TipLoaded && !AboutBoxOpen && !LicenceViewerOpen);
+        QVERIFY(!IsOpen<SplashWindow>() && !IsOpen<TipWindow>() && !IsOpen<AboutBox>() && !IsOpen<LicenceWindow>());
     }
 
     // Loading
@@ -294,7 +294,7 @@ private slots:
     {
         SplashWindow *splash = ShowSplash(false);
         QVERIFY(splash->isVisible());
-        QVERIFY(SplashWindow::SplashLoaded);
+        QVERIFY(IsOpen<SplashWindow>());
         QCOMPARE(sounds(), QStringList{"splash.wav"}); // and no check-box sound
         QVERIFY(splash->startupBox->isChecked());
         QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -342,7 +342,7 @@ private slots:
     void aboutShowsTheProgramAndAnEtchedRule()
     {
         auto *about = static_cast<AboutBox *>(open(QStringLiteral("about")));
-        QVERIFY(AboutBoxOpen);
+        QVERIFY(IsOpen<AboutBox>());
         QVERIFY(sounds().isEmpty());
         QCOMPARE(about->versionLabel->text(), QStringLiteral("Orvane Tallyboard v2.02.01"));
         QVERIFY(about->versionLabel->font().bold());
@@ -400,7 +400,7 @@ private slots:
         auto *tip = static_cast<TipWindow *>(open(QStringLiteral("tip")));
         const QStringList all = lines(TipsFilePath());
         QVERIFY(all.size() > 3);
-        QVERIFY(TipWindow::TipLoaded);
+        QVERIFY(IsOpen<TipWindow>());
         QVERIFY(sounds().isEmpty());
         QCOMPARE(tip->tips().lines(), all);
         QVERIFY(tip->tips().number() >= 1 && tip->tips().number() <= all.size());
@@ -448,7 +448,7 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^The data file .*/tips/EnglTip.txt is missing"));
         }
         auto *tip = static_cast<TipWindow *>(open(QStringLiteral("tip")));
-        QVERIFY(TipWindow::TipLoaded);
+        QVERIFY(IsOpen<TipWindow>());
         QCOMPARE(tip->tipText->text(), shown);
         QTest::mouseClick(tip->nextTipButton, Qt::LeftButton);
         QCOMPARE(tip->tipText->text(), shown);
@@ -470,7 +470,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         useDataFolder(QStringLiteral("tips/EnglTip.txt"), bytes);
         auto *tip = static_cast<TipWindow *>(open(QStringLiteral("tip")));
-        QVERIFY(TipWindow::TipLoaded);
+        QVERIFY(IsOpen<TipWindow>());
         QVERIFY(tip->tips().hasCurrent());
         QVERIFY(tip->tipText->text().size() <= MaxShownTipChars);
         QCOMPARE(tip->tipText->textFormat(), Qt::PlainText);
@@ -484,7 +484,7 @@ private slots:
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.contains("\r\n"));
         QVERIFY(m_messages.isEmpty());
-        QVERIFY(LicenceViewerOpen);
+        QVERIFY(IsOpen<LicenceWindow>());
         QCOMPARE(viewer->licenceText->toPlainText(),
                  QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QCOMPARE(viewer->licenceText->document()->blockCount(), bytes.count("\r\n") + 1);
@@ -505,7 +505,7 @@ private slots:
         QCOMPARE(m_messages[0].caption, QStringLiteral("File Missing"));
         QVERIFY(!m_messages[0].viewerOpenMeanwhile);
         QCOMPARE(viewer->licenceText->toPlainText(), QStringLiteral("File Missing"));
-        QVERIFY(LicenceViewerOpen);
+        QVERIFY(IsOpen<LicenceWindow>());
     }
 
     void oddLicenceFilesStillOpen_data()
@@ -533,7 +533,7 @@ private slots:
         useDataFolder(QStringLiteral("EULA/EnglEULA.txt"), bytes);
         auto *viewer = static_cast<LicenceWindow *>(open(QStringLiteral("eula")));
         QVERIFY(m_messages.isEmpty());
-        QVERIFY(LicenceViewerOpen);
+        QVERIFY(IsOpen<LicenceWindow>());
         const QString text = viewer->licenceText->toPlainText();
         QVERIFY(!text.isEmpty());
         QVERIFY(text.size() <= MaxLicenceFileBytes + MaxLicenceFileBytes / MaxShownLineChars + 1);
@@ -555,8 +555,9 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, stored);
         const bool splash = kind == QLatin1String("splash");
-        int &setting = splash ? Settings().SplashOnOff : Settings().TipsOnOff;
-        setting = stored;
+        const SettingField field = splash ? &SettingValues::SplashOnOff : &SettingValues::TipsOnOff;
+        const int32_t &setting = Settings().*field;
+        SetSetting(field, stored);
         SecondaryWindow *window = open(kind);
         QCheckBox *box =
             splash ? static_cast<SplashWindow *>(window)->startupBox : static_cast<TipWindow *>(window)->startupBox;
@@ -590,13 +591,13 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(QStringList, sounds);
-        Settings().ShrinkWindow = 1;
+        SetSetting(&SettingValues::ShrinkWindow, 1);
         QPointer<SplashWindow> splash = ShowSplash(false);
         m_player.plays.clear();
         ShrinkWatcher watcher(splash, splash->closeButton);
         if (how == QLatin1String("timer")) {
             splash->closeTimer->start(0); // rather than waiting the 6.5 seconds
-            QVERIFY(QTest::qWaitFor([] { return !SplashWindow::SplashLoaded; }));
+            QVERIFY(QTest::qWaitFor([] { return !IsOpen<SplashWindow>(); }));
         } else if (how == QLatin1String("button")) {
             QTest::mouseClick(splash->closeButton, Qt::LeftButton);
         } else if (how == QLatin1String("space")) {
@@ -610,9 +611,10 @@ private slots:
         } else {
             PressCloseBox(splash);
         }
+        QTRY_VERIFY(!splash);
         QVERIFY(watcher.shrunk);
         QCOMPARE(watcher.controlEnabledWhileShrinking, how != QLatin1String("timer"));
-        QVERIFY(!SplashWindow::SplashLoaded);
+        QVERIFY(!IsOpen<SplashWindow>());
         QCOMPARE(this->sounds(), sounds);
         DeleteClosedWindows();
         QVERIFY(!splash);
@@ -624,7 +626,7 @@ private slots:
         for (QWidget *control : {static_cast<QWidget *>(splash->warningLabel), static_cast<QWidget *>(splash->suitImages[2]),
                                  static_cast<QWidget *>(splash->startupLabel)})
             QTest::mouseClick(control, Qt::LeftButton);
-        QVERIFY(SplashWindow::SplashLoaded);
+        QVERIFY(IsOpen<SplashWindow>());
         QVERIFY(splash->isVisible());
     }
 
@@ -640,7 +642,7 @@ private slots:
         QTest::mouseClick(fromMenu->closeButton, Qt::LeftButton);
         DeleteClosedWindows();
         SplashWindow *again = ShowSplash(true);
-        QVERIFY(SplashWindow::SplashLoaded);
+        QVERIFY(IsOpen<SplashWindow>());
         QVERIFY(!again->closeTimer->isActive());
         QVERIFY(again->closeButton->isEnabled());
     }
@@ -658,7 +660,7 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(QStringList, sounds);
-        Settings().ShrinkWindow = 1;
+        SetSetting(&SettingValues::ShrinkWindow, 1);
         QPointer<TipWindow> tip = static_cast<TipWindow *>(open(QStringLiteral("tip")));
         ShrinkWatcher watcher(tip);
         if (how == QLatin1String("ok"))
@@ -669,8 +671,9 @@ private slots:
             QTest::keyClick(tip->startupBox, Qt::Key_Return);
         else
             PressCloseBox(tip);
+        QTRY_VERIFY(!tip);
         QVERIFY(watcher.shrunk);
-        QVERIFY(!TipWindow::TipLoaded);
+        QVERIFY(!IsOpen<TipWindow>());
         QCOMPARE(this->sounds(), sounds);
         DeleteClosedWindows();
         QVERIFY(!tip);
@@ -685,7 +688,7 @@ private slots:
         QCOMPARE(tips.size(), 1);
         QVERIFY(tips[0]->isVisible());
         QVERIFY(!tips[0]->isModal());
-        QVERIFY(TipWindow::TipLoaded);
+        QVERIFY(IsOpen<TipWindow>());
 
         // Opened again after closing: read afresh, and a full cycle again.
         tips[0]->close();
@@ -717,18 +720,19 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(QStringList, sounds);
-        Settings().ShrinkWindow = 1;
+        SetSetting(&SettingValues::ShrinkWindow, 1);
         QPointer<AboutBox> about = static_cast<AboutBox *>(open(QStringLiteral("about")));
         ShrinkWatcher watcher(about);
-        QVERIFY(AboutBoxOpen);
+        QVERIFY(IsOpen<AboutBox>());
         if (how == QLatin1String("ok"))
             QTest::mouseClick(about->okButton, Qt::LeftButton);
         else if (how == QLatin1String("escape"))
             QTest::keyClick(about->systemInfoButton, Qt::Key_Escape);
         else
             PressCloseBox(about);
+        QTRY_VERIFY(!about);
         QVERIFY(watcher.shrunk);
-        QVERIFY(!AboutBoxOpen);
+        QVERIFY(!IsOpen<AboutBox>());
         QCOMPARE(this->sounds(), sounds);
         QVERIFY(m_system.started.isEmpty());
         DeleteClosedWindows();
@@ -742,13 +746,13 @@ private slots:
         bool wasOpen = false;
         QTimer::singleShot(0, this, [&] {
             QWidget *modal = QApplication::activeModalWidget();
-            wasOpen = AboutBoxOpen && qobject_cast<AboutBox *>(modal) && modal->parentWidget() == owner.get();
+            wasOpen = IsOpen<AboutBox>() && qobject_cast<AboutBox *>(modal) && modal->parentWidget() == owner.get();
             if (modal)
                 modal->close();
         });
         ShowAbout(owner.get());
         QVERIFY(wasOpen);
-        QVERIFY(!AboutBoxOpen);
+        QVERIFY(!IsOpen<AboutBox>());
     }
 
     void systemInformationStartsOrIsUnavailable_data()
@@ -772,7 +776,7 @@ private slots:
             QCOMPARE(m_messages[0].parent, about);
         }
         QVERIFY(about->isVisible());
-        QVERIFY(AboutBoxOpen);
+        QVERIFY(IsOpen<AboutBox>());
     }
 
     void licenceViewerShrinksOnlyForItsButton_data()
@@ -789,7 +793,7 @@ private slots:
         QFETCH(QString, how);
         QFETCH(bool, shrinks);
         QFETCH(QStringList, sounds);
-        Settings().ShrinkWindow = 1;
+        SetSetting(&SettingValues::ShrinkWindow, 1);
         QPointer<LicenceWindow> viewer = static_cast<LicenceWindow *>(open(QStringLiteral("eula")));
         ShrinkWatcher watcher(viewer);
         if (how == QLatin1String("button"))
@@ -798,9 +802,9 @@ private slots:
             QTest::keyClick(viewer->licenceText, Qt::Key_Escape);
         else
             PressCloseBox(viewer);
+        QTRY_VERIFY(!viewer);
         QCOMPARE(watcher.shrunk, shrinks);
-        QVERIFY(!viewer->isVisible());
-        QVERIFY(!LicenceViewerOpen);
+        QVERIFY(!IsOpen<LicenceWindow>());
         QCOMPARE(this->sounds(), sounds);
         DeleteClosedWindows();
         QVERIFY(!viewer);
@@ -813,13 +817,13 @@ private slots:
         bool wasOpen = false;
         QTimer::singleShot(0, this, [&] {
             QWidget *modal = QApplication::activeModalWidget();
-            wasOpen = LicenceViewerOpen && qobject_cast<LicenceWindow *>(modal) && modal->parentWidget() == owner.get();
+            wasOpen = IsOpen<LicenceWindow>() && qobject_cast<LicenceWindow *>(modal) && modal->parentWidget() == owner.get();
             if (modal)
                 PressCloseBox(modal);
         });
         ShowEula(owner.get());
         QVERIFY(wasOpen);
-        QVERIFY(!LicenceViewerOpen);
+        QVERIFY(!IsOpen<LicenceWindow>());
     }
 
     // Always on top
@@ -836,7 +840,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(int, onTop);
-        Settings().FrmMainOntop = onTop;
+        SetSetting(&SettingValues::FrmMainOntop, onTop);
         SecondaryWindow *window = open(kind);
         QCOMPARE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop == 1);
     }

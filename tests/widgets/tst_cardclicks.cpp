@@ -37,7 +37,7 @@ private slots:
     void init()
     {
         m_player.plays.clear();
-        Settings().SoundOnOff = 1;
+        SetSetting(&SettingValues::SoundOnOff, 1);
         for (CardGroup group : AllCardGroups)
             for (int i = 0; i < GroupSize(group); ++i)
                 m_window->cards().setState({group, i}, CardState::Normal);
@@ -94,7 +94,7 @@ private slots:
 
     void silentWithSoundsOff()
     {
-        Settings().SoundOnOff = 0;
+        SetSetting(&SettingValues::SoundOnOff, 0);
         release(CardGroup::Spades, 10, Qt::RightButton);
         QCOMPARE(state(CardGroup::Spades, 10), CardState::Marked);
         QVERIFY(m_player.plays.isEmpty());

@@ -111,9 +111,9 @@ private slots:
     void optionsTabsAreLocalisedWithTheRest()
     {
         StartFromFirstRun();
-        Settings().SplashOnOff = 0;
-        Settings().TipsOnOff = 0;
-        Settings().ShrinkWindow = 0;
+        SetSetting(&SettingValues::SplashOnOff, 0);
+        SetSetting(&SettingValues::TipsOnOff, 0);
+        SetSetting(&SettingValues::ShrinkWindow, 0);
         Application::instance().StartApplication();
         QPointer<StripWindow> main = Application::instance().mainWindow();
         QVERIFY(main);

@@ -2,18 +2,20 @@
 #include "testsupport.h"
 
 #include "app/application.h"
-#include "ui/stripwindow.h"
-#include "ui/openwindows.h"
-#include "ui/programstate.h"
-#include "ui/shrinkingclose.h"
-#include "ui/trayicon.h"
+#include "platform/soundeffects.h"
+#include "ui/aboutbox.h"
 #include "ui/cardimage.h"
 #include "ui/deckview.h"
-#include "ui/aboutbox.h"
 #include "ui/licencewindow.h"
+#include "ui/openwindows.h"
 #include "ui/optionsdialog.h"
-#include "platform/soundeffects.h"
+#include "ui/secondarywindow.h"
+#include "ui/shrinkingclose.h"
+#include "ui/stripwindow.h"
+#include "ui/trayicon.h"
+#include "windowsupport.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -55,9 +57,9 @@ private slots:
     void init()
     {
         StartFromFirstRun();
-        Settings().ShrinkWindow = 0;
-        Settings().SplashOnOff = 0;
-        Settings().TipsOnOff = 0;
+        SetSetting(&SettingValues::ShrinkWindow, 0);
+        SetSetting(&SettingValues::SplashOnOff, 0);
+        SetSetting(&SettingValues::TipsOnOff, 0);
         SetWavePlayer(&m_player);
         m_player.plays.clear();
         Application::instance().StartApplication();
@@ -67,7 +69,6 @@ private slots:
 
     void cleanup()
     {
-        OptionsDialogOpen = false;
         if (m_window)
             m_window->close();
         delete m_window;
@@ -78,11 +79,17 @@ private slots:
         const MainMenus &m = m_window->menus();
         QCOMPARE(Captions(m.mainMenu), (QStringList{"&File", "&View", "&Help", "&Options"}));
         QCOMPARE(Captions(m.fileMenu), QStringList{"&Exit"});
-        QCOMPARE(Captions(m.viewMenu), (QStringList{"&Always On Top", "Orvane on The &Web", "&Splash Screen"}));
+        QCOMPARE(Captions(m.viewMenu),
+                 (QStringList{"&Always On Top", "&Cards Left", "Orvane on The &Web", "&Splash Screen"}));
         QCOMPARE(Captions(m.helpMenu), (QStringList{"&Contents", "-", "&About", "-", "&EULA", "&Tips"}));
         QVERIFY(m.alwaysOnTopAction->isCheckable());
         QVERIFY(!m.alwaysOnTopAction->isChecked());
-        QCOMPARE(Captions(m.cardMenu), (QStringList{"&Reset", "&Clear", "&Mark"}));
+        QVERIFY(m.cardsLeftAction->isCheckable());
+        QVERIFY(!m.cardsLeftAction->isChecked());
+        // Nothing to take back yet: both greyed.
+        QCOMPARE(Captions(m.cardMenu), (QStringList{"Undo", "Redo", "-", "&Reset", "&Clear", "&Mark"}));
+        QVERIFY(!m.cardMenu->actions().at(0)->isEnabled());
+        QVERIFY(!m.cardMenu->actions().at(1)->isEnabled());
         for (QMenu *submenu : m.cardSubmenus) {
             QCOMPARE(Captions(submenu), (QStringList{"&All", "&Spades", "&Hearts", "&Diamonds", "&Clubs", "&Jokers"}));
             for (const QAction *item : submenu->actions()) {
@@ -91,7 +98,7 @@ private slots:
                 QVERIFY(item->isEnabled());
             }
         }
-        QCOMPARE(m.cardItems[2][5]->objectName(), QStringLiteral("MnuMarkJokers"));
+        QCOMPARE(m.cardItems[2][5]->objectName(), QStringLiteral("markJokers"));
         QCOMPARE(m.cardMenu->title(), QStringLiteral("Card Options"));
     }
 
@@ -130,8 +137,9 @@ private slots:
         QFETCH(QChar, target);
         QFETCH(QString, groups);
         // Mixed states to begin with, so every command visibly applies its own.
-        m_window->deck().forEachCard(
-            [&](CardGroup group, int i, CardImage *) { m_window->cards().setState({group, i}, CardState(i % 3)); });
+        m_window->deck().forEachCard([&](CardGroup group, int i, CardImage *) {
+            m_window->cards().setState({group, i}, CardState(i % 3));
+        });
         QAction *parent = Entry(m_window->menus().cardMenu, submenu);
         QVERIFY(parent && parent->menu());
         QAction *command = Entry(parent->menu(), item);
@@ -175,39 +183,63 @@ private slots:
     void exitClosesAndSaves()
     {
         QSignalSpy unloaded(m_window, &StripWindow::unloaded);
-        Settings().CardLayout = 2;
+        SetSetting(&SettingValues::CardLayout, 2);
         m_window->menus().exitAction->trigger();
         QCOMPARE(unloaded.size(), 1);
         QCOMPARE(SettingsStore().ReadSetting(QStringLiteral("SystemSettings"), QStringLiteral("CardLayout"), 0),
                  QStringLiteral("2"));
     }
 
+    // A store that cannot be written is no silent success: the close says so, once.
+    void closeSaysWhenTheSettingsCannotBeSaved()
+    {
+        // A file where the settings folder belongs: the store cannot be written, even as root.
+        const QString folder = QFileInfo(SettingsStore::DefaultIniPath()).path();
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QStringList messages;
+        SetMessageBoxForTesting(
+            [&messages](QWidget *, const QString &text, const QString &caption) { messages << caption + ": " + text; });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be written")));
+        QSignalSpy unloaded(m_window.data(), &StripWindow::unloaded);
+        m_window->close();
+        QTRY_COMPARE(unloaded.size(), 1);
+        SetMessageBoxForTesting(nullptr);
+        QVERIFY(QFile::remove(folder));
+        QCOMPARE(messages,
+                 QStringList{QStringLiteral("Orvane Tallyboard v2.02.01: Your settings could not be saved to ")
+                             + SettingsStore::DefaultIniPath()
+                             + QStringLiteral(". The changes of this session are lost.")});
+    }
+
     void trayLeftClickTogglesTheMainWindow()
     {
-        TrayIcon *ghost = m_window->ghost();
-        QVERIFY(ghost);
-        QCOMPARE(ghost->icon()->toolTip(), QStringLiteral("Orvane Tallyboard v2.02.01"));
-        QVERIFY(TrayIconShown());
-        ghost->LeftClick();
+        TrayIcon *trayIcon = m_window->trayIcon();
+        QVERIFY(trayIcon);
+        QCOMPARE(trayIcon->icon()->toolTip(), QStringLiteral("Orvane Tallyboard v2.02.01"));
+        QVERIFY(m_window->trayIcon()->isShown());
+        trayIcon->LeftClick();
         QTRY_VERIFY(m_window->isHidden());
         QVERIFY(m_window->windowState() & Qt::WindowMinimized);
-        ghost->LeftClick();
+        trayIcon->LeftClick();
         QTRY_VERIFY(m_window->isVisible());
         QCOMPARE(m_window->windowState(), Qt::WindowNoState);
 
-        Settings().HideWhenMinimized = 0;
-        ghost->LeftClick();
+        SetSetting(&SettingValues::HideWhenMinimized, 0);
+        trayIcon->LeftClick();
         QVERIFY(m_window->isVisible());
         QVERIFY(m_window->windowState() & Qt::WindowMinimized);
-        ghost->LeftClick();
+        trayIcon->LeftClick();
         QCOMPARE(m_window->windowState(), Qt::WindowNoState);
 
         m_window->setWindowState(Qt::WindowMaximized);
-        ghost->LeftClick();
-        QVERIFY(RestoreMaximized());
+        trayIcon->LeftClick();
+        QVERIFY(trayIcon->restoresMaximized());
         QVERIFY(m_window->windowState() & Qt::WindowMinimized);
-        ghost->LeftClick();
-        QVERIFY(!RestoreMaximized());
+        trayIcon->LeftClick();
+        QVERIFY(!trayIcon->restoresMaximized());
         QCOMPARE(m_window->windowState(), Qt::WindowMaximized);
     }
 
@@ -235,10 +267,10 @@ private slots:
         }
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        TrayIcon *ghost = m_window->ghost();
+        TrayIcon *trayIcon = m_window->trayIcon();
         const QMenu *fileMenu = m_window->menus().fileMenu;
-        ghost->LeftClick();
-        ghost->RightClick();
+        trayIcon->LeftClick();
+        trayIcon->RightClick();
         QCoreApplication::processEvents();
         QVERIFY(m_window->isVisible());
         QCOMPARE(m_window->windowState(), Qt::WindowNoState);
@@ -247,36 +279,36 @@ private slots:
         dialog->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!dialog);
-        ghost->LeftClick();
+        trayIcon->LeftClick();
         QTRY_VERIFY(m_window->isHidden());
-        ghost->LeftClick();
+        trayIcon->LeftClick();
         QTRY_VERIFY(m_window->isVisible());
-        ghost->RightClick();
+        trayIcon->RightClick();
         QTRY_VERIFY(fileMenu->isVisible());
         m_window->menus().fileMenu->close();
     }
 
     void trayIconFollowsItsSwitch()
     {
-        QSystemTrayIcon *icon = m_window->ghost()->icon();
+        QSystemTrayIcon *icon = m_window->trayIcon()->icon();
         QTRY_VERIFY(icon->isVisible()); // on at a first run
-        RemoveTrayIcon();
-        QVERIFY(!TrayIconShown());
+        m_window->trayIcon()->setShown(false);
+        QVERIFY(!m_window->trayIcon()->isShown());
         QVERIFY(!icon->isVisible());
-        AddTrayIcon();
-        QVERIFY(TrayIconShown());
+        m_window->trayIcon()->setShown(true);
+        QVERIFY(m_window->trayIcon()->isShown());
         QTRY_VERIFY(icon->isVisible());
 
         // Switched off, the next start shows none.
         m_window->close();
         delete m_window;
-        Settings().SystrayIconOnOff = 0;
+        SetSetting(&SettingValues::SystrayIconOnOff, 0);
         Application::instance().StartApplication();
         m_window = Application::instance().mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         QCoreApplication::processEvents();
-        QVERIFY(!TrayIconShown());
-        QVERIFY(!m_window->ghost()->icon()->isVisible());
+        QVERIFY(!m_window->trayIcon()->isShown());
+        QVERIFY(!m_window->trayIcon()->icon()->isVisible());
     }
 
     // A window minimised (hidden or not) or maximised comes back in its normal
@@ -297,8 +329,8 @@ private slots:
         if (how == QLatin1String("maximised")) {
             m_window->setWindowState(Qt::WindowMaximized);
         } else {
-            Settings().HideWhenMinimized = how == QLatin1String("hidden") ? 1 : 0;
-            m_window->ghost()->LeftClick();
+            SetSetting(&SettingValues::HideWhenMinimized, how == QLatin1String("hidden") ? 1 : 0);
+            m_window->trayIcon()->LeftClick();
             QTRY_VERIFY(m_window->windowState() & Qt::WindowMinimized);
             QCOMPARE(m_window->isHidden(), how == QLatin1String("hidden"));
         }
@@ -310,7 +342,7 @@ private slots:
         m_window->close();
         m_player.onPlay = nullptr;
         QVERIFY(normalMeanwhile);
-        SettingsTable saved;
+        SettingValues saved;
         SettingsStore store;
         LoadSettings(store, saved);
         QCOMPARE(saved.FrmMainLeft, normal.x() * 15);
@@ -321,7 +353,7 @@ private slots:
 
     void shrinkingCloseEndsUnloaded()
     {
-        Settings().ShrinkWindow = 1;
+        SetSetting(&SettingValues::ShrinkWindow, 1);
         QSignalSpy unloaded(m_window, &StripWindow::unloaded);
         QWidget other;
         other.show();
@@ -331,9 +363,9 @@ private slots:
         second->show();
         RegisterOpenWindow(second);
         m_window->close();
-        QCOMPARE(unloaded.size(), 1);
-        QVERIFY(IsUnloading(m_window));
         QVERIFY(!second || second->isHidden()); // other windows close first
+        QTRY_COMPARE(unloaded.size(), 1);
+        QVERIFY(!m_window || IsUnloading(m_window));
     }
 };
 

@@ -2,15 +2,15 @@
 #include "testsupport.h"
 
 #include "app/application.h"
-#include "ui/stripwindow.h"
-#include "ui/programstate.h"
 #include "platform/screens.h"
+#include "platform/soundeffects.h"
 #include "ui/background.h"
-#include "ui/trayicon.h"
 #include "ui/cardimage.h"
 #include "ui/deckview.h"
 #include "ui/optionsdialog.h"
-#include "platform/soundeffects.h"
+#include "ui/stripwindow.h"
+#include "ui/trayicon.h"
+#include "windowsupport.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -29,7 +29,19 @@ namespace {
 // it as long as nothing has repainted it.
 const QColor Untouched(1, 2, 3);
 
-using Field = int32_t &(*)();
+// A setting the tests read and write: a field, or a sound slot's switch.
+struct Field {
+    SettingField field = nullptr;
+    int slot = -1;
+    int32_t get() const { return field ? Settings().*field : Settings().SoundEnabled[slot]; }
+    void set(int32_t value) const
+    {
+        if (field)
+            SetSetting(field, value);
+        else
+            ProgramSettings::instance().setSoundSwitch(slot, value);
+    }
+};
 
 struct Switch {
     const char *box;
@@ -38,15 +50,15 @@ struct Switch {
 
 // The check boxes whose click writes their setting and nothing more visible here.
 const Switch Switches[] = {
-    {"splashBox", []() -> int32_t & { return Settings().SplashOnOff; }},
-    {"tipsBox", []() -> int32_t & { return Settings().TipsOnOff; }},
-    {"taskListBox", []() -> int32_t & { return Settings().ShowInTaskList; }},
-    {"centredBox", []() -> int32_t & { return Settings().FrmMainCentered; }},
-    {"onTopBox", []() -> int32_t & { return Settings().FrmMainOntop; }},
-    {"shrinkBox", []() -> int32_t & { return Settings().ShrinkWindow; }},
-    {"soundBoxes(0)", []() -> int32_t & { return Settings().SoundEnabled[0]; }},
-    {"soundBoxes(5)", []() -> int32_t & { return Settings().SoundEnabled[5]; }},
-    {"soundBoxes(6)", []() -> int32_t & { return Settings().SoundEnabled[6]; }},
+    {"splashBox", Field{&SettingValues::SplashOnOff}},
+    {"tipsBox", Field{&SettingValues::TipsOnOff}},
+    {"taskListBox", Field{&SettingValues::ShowInTaskList}},
+    {"centredBox", Field{&SettingValues::FrmMainCentered}},
+    {"onTopBox", Field{&SettingValues::FrmMainOntop}},
+    {"shrinkBox", Field{&SettingValues::ShrinkWindow}},
+    {"soundBoxes(0)", Field{nullptr, 0}},
+    {"soundBoxes(5)", Field{nullptr, 5}},
+    {"soundBoxes(6)", Field{nullptr, 6}},
 };
 
 struct ColourButton {
@@ -57,9 +69,9 @@ struct ColourButton {
 };
 
 const ColourButton ColourButtons[] = {
-    {"solidColourButton", "solidColourSwatch", 0, []() -> int32_t & { return Settings().SolidBackColor; }},
-    {"startColourButton", "startColourSwatch", 1, []() -> int32_t & { return Settings().GradientStart; }},
-    {"endColourButton", "endColourSwatch", 1, []() -> int32_t & { return Settings().GradientEnd; }},
+    {"solidColourButton", "solidColourSwatch", 0, Field{&SettingValues::SolidBackColor}},
+    {"startColourButton", "startColourSwatch", 1, Field{&SettingValues::GradientStart}},
+    {"endColourButton", "endColourSwatch", 1, Field{&SettingValues::GradientEnd}},
 };
 
 QString FileName(const RecordingPlayer::Play &play)
@@ -134,7 +146,7 @@ private slots:
     void init()
     {
         StartFromFirstRun();
-        Settings().ShrinkWindow = 0; // closes at once
+        SetSetting(&SettingValues::ShrinkWindow, 0); // closes at once
         Application::instance().StartApplication();
         m_main = Application::instance().mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_main));
@@ -151,7 +163,7 @@ private slots:
         delete m_main;
         OptionsDialog::colourPicker = m_systemColourPicker;
         OptionsDialog::filePicker = m_systemFilePicker;
-        QVERIFY(!OptionsDialogOpen);
+        QVERIFY(!IsOpen<OptionsDialog>());
     }
 
     void stripPath_data()
@@ -197,7 +209,7 @@ private slots:
     {
         QFETCH(bool, firstRun);
         if (!firstRun) {
-            SettingsTable &s = Settings();
+            SettingValues s = Settings();
             // Each of these would raise a coupling or an effect if a handler ran.
             s.SystrayIconOnOff = 0;
             s.HideWhenMinimized = 1;
@@ -206,19 +218,20 @@ private slots:
             s.CardLayout = 2;
             s.SoundOnOff = 0;
             s.SoundEnabled[2] = 0;
+            ProgramSettings::instance().replace(s);
         }
-        const SettingsTable before = Settings();
+        const SettingValues before = Settings();
         const QRect geometry = m_main->frameGeometry();
-        const bool iconShown = TrayIconShown();
+        const bool iconShown = m_main->trayIcon()->isShown();
         markMainBackground();
 
         QVERIFY(open());
-        QVERIFY(OptionsDialogOpen);
+        QVERIFY(IsOpen<OptionsDialog>());
         QVERIFY(m_player.plays.isEmpty());
         QVERIFY(Settings() == before);
         QVERIFY(mainBackgroundUntouched());
         QCOMPARE(m_main->frameGeometry(), geometry);
-        QCOMPARE(TrayIconShown(), iconShown);
+        QCOMPARE(m_main->trayIcon()->isShown(), iconShown);
         QCOMPARE(bool(m_dialog->windowHandle()->flags() & Qt::WindowStaysOnTopHint), !firstRun);
         QCOMPARE(box("trayIconBox")->checkState(), firstRun ? Qt::Checked : Qt::Unchecked);
         QCOMPARE(box("hideWhenMinimisedBox")->checkState(), Qt::Checked);
@@ -226,7 +239,7 @@ private slots:
 
     void controlsShowTheTable()
     {
-        SettingsTable &s = Settings();
+        SettingValues s = Settings();
         s.SplashOnOff = 0;
         s.TipsOnOff = 1;
         s.HideWhenMinimized = 2;
@@ -244,15 +257,22 @@ private slots:
         s.SoundOnOff = 0;
         s.SoundEnabled[1] = 0;
         s.CardLayout = 3;
+        ProgramSettings::instance().replace(s);
         QVERIFY(open());
 
         const QList<QPair<const char *, Qt::CheckState>> boxes{
-            {"splashBox", Qt::Unchecked},           {"tipsBox", Qt::Checked},
-            {"hideWhenMinimisedBox", Qt::PartiallyChecked},  {"trayIconBox", Qt::Checked},
-            {"taskListBox", Qt::Unchecked},       {"centredBox", Qt::Checked},
-            {"onTopBox", Qt::Unchecked},          {"shrinkBox", Qt::PartiallyChecked},
-            {"soundSwitch", Qt::Unchecked}, {"soundBoxes(0)", Qt::Checked},
-            {"soundBoxes(1)", Qt::Unchecked},   {"soundBoxes(19)", Qt::PartiallyChecked},
+            {"splashBox", Qt::Unchecked},
+            {"tipsBox", Qt::Checked},
+            {"hideWhenMinimisedBox", Qt::PartiallyChecked},
+            {"trayIconBox", Qt::Checked},
+            {"taskListBox", Qt::Unchecked},
+            {"centredBox", Qt::Checked},
+            {"onTopBox", Qt::Unchecked},
+            {"shrinkBox", Qt::PartiallyChecked},
+            {"soundSwitch", Qt::Unchecked},
+            {"soundBoxes(0)", Qt::Checked},
+            {"soundBoxes(1)", Qt::Unchecked},
+            {"soundBoxes(19)", Qt::PartiallyChecked},
         };
         for (const auto &[name, state] : boxes)
             QVERIFY2(box(name)->checkState() == state, name);
@@ -301,7 +321,7 @@ private slots:
     {
         QFETCH(int, row);
         const Switch &sw = Switches[row];
-        sw.field() = 2; // greyed: a click checks it
+        sw.field.set(2); // greyed: a click checks it
         QVERIFY(open());
         QCheckBox *ck = box(sw.box);
         ck->setEnabled(true); // slot 6 is disabled when greyed
@@ -309,7 +329,7 @@ private slots:
         for (const auto &[state, value] : steps) {
             ck->click();
             QCOMPARE(ck->checkState(), state);
-            QCOMPARE(sw.field(), value);
+            QCOMPARE(sw.field.get(), value);
         }
         QCOMPARE(played(), QStringList(3, QStringLiteral("check.wav")));
     }
@@ -329,14 +349,14 @@ private slots:
     void hidingNeedsTheIcon()
     {
         QVERIFY(open());
-        QSystemTrayIcon *icon = m_main->ghost()->icon();
-        QVERIFY(TrayIconShown());
+        QSystemTrayIcon *icon = m_main->trayIcon()->icon();
+        QVERIFY(m_main->trayIcon()->isShown());
         QTRY_VERIFY(icon->isVisible());
 
         // Clearing the icon clears hiding too.
         box("trayIconBox")->click();
         QCoreApplication::processEvents();
-        QVERIFY(!TrayIconShown());
+        QVERIFY(!m_main->trayIcon()->isShown());
         QVERIFY(!icon->isVisible());
         QCOMPARE(box("hideWhenMinimisedBox")->checkState(), Qt::Unchecked);
         QCOMPARE(Settings().SystrayIconOnOff, 0);
@@ -347,7 +367,7 @@ private slots:
         m_player.plays.clear();
         box("hideWhenMinimisedBox")->click();
         QCOMPARE(box("trayIconBox")->checkState(), Qt::Checked);
-        QVERIFY(TrayIconShown());
+        QVERIFY(m_main->trayIcon()->isShown());
         QTRY_VERIFY(icon->isVisible()); // the icon docks once the event loop runs
         QCOMPARE(Settings().SystrayIconOnOff, 1);
         QCOMPARE(Settings().HideWhenMinimized, 1);
@@ -358,7 +378,7 @@ private slots:
         m_player.plays.clear();
         box("trayIconBox")->click();
         box("trayIconBox")->click();
-        QVERIFY(TrayIconShown());
+        QVERIFY(m_main->trayIcon()->isShown());
         QTRY_VERIFY(icon->isVisible()); // the icon docks once the event loop runs
         QCOMPARE(box("hideWhenMinimisedBox")->checkState(), Qt::Unchecked);
         QCOMPARE(played(), QStringList(2, QStringLiteral("check.wav")));
@@ -377,7 +397,7 @@ private slots:
         QFETCH(int, before);
         QFETCH(int, after);
         QFETCH(QStringList, heard);
-        Settings().SoundOnOff = before;
+        SetSetting(&SettingValues::SoundOnOff, before);
         QVERIFY(open());
         box("soundSwitch")->click();
         QCOMPARE(Settings().SoundOnOff, after);
@@ -386,7 +406,7 @@ private slots:
 
     void unavailableSlotsAreGreyedAndDisabled()
     {
-        Settings().SoundEnabled[3] = 2;
+        ProgramSettings::instance().setSoundSwitch(3, 2);
         QVERIFY(open());
         for (int i = 0; i < SoundSlotCount; ++i) {
             const bool unavailable = i == 3 || i >= 6;
@@ -413,7 +433,7 @@ private slots:
     {
         QFETCH(int, style);
         QFETCH(QString, frame);
-        Settings().FrmMainBackStyle = (style + 1) % 3;
+        SetSetting(&SettingValues::FrmMainBackStyle, (style + 1) % 3);
         QVERIFY(open());
         markMainBackground();
         control<QRadioButton>(QStringLiteral("backgroundStyleOptions(%1)").arg(style))->click();
@@ -476,7 +496,7 @@ private slots:
 
     void textureBar()
     {
-        Settings().FrmMainBackStyle = 2;
+        SetSetting(&SettingValues::FrmMainBackStyle, 2);
         QVERIFY(open());
         markMainBackground();
         auto *bar = control<QScrollBar>("textureBar");
@@ -505,8 +525,8 @@ private slots:
     {
         QFETCH(int, scale);
         QCOMPARE(TwipsPerPixelX(), 15.0);
-        Settings().FrmMainBackStyle = 2;
-        Settings().BackImageScale = scale == 100 ? 200 : 100;
+        SetSetting(&SettingValues::FrmMainBackStyle, 2);
+        SetSetting(&SettingValues::BackImageScale, scale == 100 ? 200 : 100);
         QVERIFY(open());
         control<QTabWidget>("tabs")->setCurrentIndex(1);
         markMainBackground();
@@ -532,8 +552,8 @@ private slots:
     // right and bottom edges, where the preview does not reach.
     void previewBoxHasATwoPixelFrame()
     {
-        Settings().FrmMainBackStyle = 2;
-        Settings().BackImageScale = 50;
+        SetSetting(&SettingValues::FrmMainBackStyle, 2);
+        SetSetting(&SettingValues::BackImageScale, 50);
         QVERIFY(open());
         control<QTabWidget>("tabs")->setCurrentIndex(1);
         auto *box = control<QFrame>("texturePreviewBox");
@@ -560,9 +580,9 @@ private slots:
     {
         QFETCH(int, row);
         const ColourButton &b = ColourButtons[row];
-        Settings().FrmMainBackStyle = b.style;
+        SetSetting(&SettingValues::FrmMainBackStyle, b.style);
         QVERIFY(open());
-        const int before = b.field();
+        const int before = b.field.get();
         QColor offered;
         OptionsDialog::colourPicker = [&](QWidget *, const QColor &current) {
             offered = current;
@@ -571,7 +591,7 @@ private slots:
         markMainBackground();
         control<QPushButton>(b.button)->click();
         QCOMPARE(offered, QColor(PackedToRgb(before)));
-        QCOMPARE(b.field(), 10 + 256 * 20 + 65536 * 30);
+        QCOMPARE(b.field.get(), 10 + 256 * 20 + 65536 * 30);
         QCOMPARE(control<QLabel>(b.swatch)->palette().color(QPalette::Window), QColor(10, 20, 30));
         QVERIFY(mainShowsItsSettings());
         QCOMPARE(played(), QStringList{"button.wav"});
@@ -586,7 +606,7 @@ private slots:
         QFETCH(int, row);
         const ColourButton &b = ColourButtons[row];
         QVERIFY(open());
-        const SettingsTable before = Settings();
+        const SettingValues before = Settings();
         const QColor swatch = control<QLabel>(b.swatch)->palette().color(QPalette::Window);
         OptionsDialog::colourPicker = [](QWidget *, const QColor &) { return QColor(); };
         markMainBackground();
@@ -631,7 +651,7 @@ private slots:
         QFETCH(QString, answer);
         OptionsDialog::filePicker = [&](QWidget *, const QString &, const QString &) { return answer; };
         QVERIFY(open());
-        const SettingsTable before = Settings();
+        const SettingValues before = Settings();
         control<QPushButton>("soundPickButtons(0)")->click();
         QVERIFY(Settings() == before);
         QCOMPARE(played(), QStringList{"button.wav"});
@@ -642,7 +662,7 @@ private slots:
         QVERIFY(open());
         box("splashBox")->click();
         QTest::mouseClick(control<QPushButton>("okButton"), Qt::LeftButton);
-        QVERIFY(!OptionsDialogOpen);
+        QVERIFY(!IsOpen<OptionsDialog>());
         QTRY_VERIFY(!m_dialog);
         QCOMPARE(Settings().SplashOnOff, 0);
         QCOMPARE(played(), (QStringList{"check.wav", "button.wav"}));
@@ -662,7 +682,7 @@ private slots:
             if (!dialog || !dialog->isVisible())
                 return;
             poll.stop();
-            wasOpen = OptionsDialogOpen;
+            wasOpen = IsOpen<OptionsDialog>();
             modal = dialog->isModal();
             placed = dialog->frameGeometry();
             dialog->okButton->click();
@@ -671,7 +691,7 @@ private slots:
         ShowOptionsDialog(m_main);
         QVERIFY(wasOpen);
         QVERIFY(modal);
-        QVERIFY(!OptionsDialogOpen);
+        QVERIFY(!IsOpen<OptionsDialog>());
         // Centred on the main window (give or take the frame), but kept on the screen.
         QVERIFY(std::abs(placed.center().y() - m_main->frameGeometry().center().y()) <= 4);
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(placed));
@@ -693,7 +713,7 @@ private slots:
 
         StripWindow *old = m_main;
         control<QPushButton>("resetAllButton")->click();
-        QVERIFY(!OptionsDialogOpen);
+        QTRY_VERIFY(!IsOpen<OptionsDialog>());
         QTRY_VERIFY(Application::instance().mainWindow() && Application::instance().mainWindow() != old);
         m_main = Application::instance().mainWindow();
         QTRY_VERIFY(!m_dialog);
@@ -719,14 +739,15 @@ private slots:
     void outOfRangeValuesLoadWithinRangeUnwritten()
     {
         QFETCH(int, low);
-        SettingsTable &s = Settings();
+        SettingValues s = Settings();
         s.SplashOnOff = low ? -3 : 7;
         s.SoundEnabled[1] = low ? -1 : 5;
         s.BackImage = low ? 99 : 200;
         s.BackImageScale = low ? 20 : 1000;
         s.CardLayout = low ? -1 : 9;
         s.FrmMainBackStyle = low ? -1 : 5;
-        const SettingsTable before = s;
+        ProgramSettings::instance().replace(s);
+        const SettingValues before = s;
         QVERIFY(open());
         QVERIFY(Settings() == before);
 

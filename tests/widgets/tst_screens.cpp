@@ -42,9 +42,9 @@ private slots:
     void init()
     {
         StartFromFirstRun();
-        Settings().SplashOnOff = 0;
-        Settings().TipsOnOff = 0;
-        Settings().ShrinkWindow = 0;
+        SetSetting(&SettingValues::SplashOnOff, 0);
+        SetSetting(&SettingValues::TipsOnOff, 0);
+        SetSetting(&SettingValues::ShrinkWindow, 0);
         Application::instance().StartApplication();
         m_main = Application::instance().mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_main));

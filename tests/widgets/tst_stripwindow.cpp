@@ -2,7 +2,6 @@
 
 #include "app/application.h"
 #include "ui/stripwindow.h"
-#include "ui/programstate.h"
 #include "ui/cardimage.h"
 #include "ui/deckview.h"
 #include "ui/picturesets.h"
@@ -145,7 +144,7 @@ private slots:
         QCOMPARE(w->cards().state({CardGroup::Clubs, 8}), CardState::Cleared);
         QCOMPARE(w->cards().state({CardGroup::Jokers, 0}), CardState::Marked);
 
-        Settings().CardLayout = 2;
+        SetSetting(&SettingValues::CardLayout, 2);
         w->resize(600, 160);
         checkPicture(w, CardGroup::Clubs, 8, -1);
         checkPicture(w, CardGroup::Jokers, 0, 0);
@@ -159,7 +158,6 @@ private slots:
     // lay nothing out; once it is ready the next one does.
     void noLayoutBeforeTheWindowIsReady()
     {
-        MainWindowReady = false;
         StripWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -171,7 +169,7 @@ private slots:
         });
         QCOMPARE(w.deck().card(CardGroup::Hearts, 0)->pos(), QPoint(0, 0));
 
-        MainWindowReady = true;
+        w.setReady(true);
         w.resize(160, 600);
         QCOMPARE(w.deck().card(CardGroup::Hearts, 0)->geometry(), QRect(124, 4, 36, 36));
         QVERIFY(!w.deck().card(CardGroup::Spades, 0)->picture().isNull());
@@ -211,7 +209,7 @@ private slots:
         QVERIFY(w);
         const int columns = int(rows.first().split(QLatin1Char(' ')).size());
         // Cells of 20 x 20 pixels (300 twips) take pictures of 18 x 18, two pixels in.
-        Settings().CardLayout = layout;
+        SetSetting(&SettingValues::CardLayout, layout);
         w->resize(columns * 20, int(rows.size()) * 20);
 
         QList<QStringList> grid(rows.size(), QStringList(columns, QStringLiteral("..")));
@@ -240,7 +238,7 @@ private slots:
 
     void centringPutsTheWindowBack()
     {
-        Settings().FrmMainCentered = 1;
+        SetSetting(&SettingValues::FrmMainCentered, 1);
         StripWindow *w = start();
         QVERIFY(w);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -254,14 +252,13 @@ private slots:
     // A minimised window is not centred, wherever it is moved.
     void centringLeavesAMinimisedWindowAlone()
     {
-        Settings().FrmMainCentered = 1;
+        SetSetting(&SettingValues::FrmMainCentered, 1);
         StripWindow *w = start();
         QVERIFY(w);
         w->setWindowState(Qt::WindowMinimized);
         w->move(10, 20);
-        QSignalSpy ticks(w->positionTimer, &QTimer::timeout);
-        QVERIFY(ticks.wait(1000));
-        QVERIFY(ticks.wait(1000));
+        // The centring follows a move on the event loop.
+        QCoreApplication::processEvents();
         QCOMPARE(w->frameGeometry().topLeft(), QPoint(10, 20));
     }
 
@@ -279,18 +276,18 @@ private slots:
         StripWindow *w = start();
         QVERIFY(w);
         QSignalSpy unloaded(w, &StripWindow::unloaded);
+        SetSetting(&SettingValues::FrmMainOntop, 1);
+        SetSetting(&SettingValues::CardLayout, 3); // docks the strip: moved afterwards
         w->move(31, 45);
         w->resize(150, 500);
-        Settings().FrmMainOntop = 1;
-        Settings().CardLayout = 3;
+        const QRect outer = w->frameGeometry();
         w->close();
-        QCOMPARE(unloaded.size(), 1);
-        QVERIFY(!MainWindowReady);
+        QVERIFY(!w->isReady());
+        QTRY_COMPARE(unloaded.size(), 1);
 
         SettingsStore store;
-        SettingsTable saved;
+        SettingValues saved;
         LoadSettings(store, saved);
-        const QRect outer = w->frameGeometry();
         QCOMPARE(saved.FrmMainLeft, 31 * 15);
         QCOMPARE(saved.FrmMainTop, 45 * 15);
         QCOMPARE(saved.FrmMainWidth, outer.width() * 15);
@@ -311,10 +308,10 @@ private slots:
     {
         StripWindow *w = start();
         QVERIFY(w);
-        Settings().FrmMainBackStyle = 2;
+        SetSetting(&SettingValues::FrmMainBackStyle, 2);
         const QSize desktop = w->screen()->virtualSize();
         for (int scale : {1, 400, 5000000}) {
-            Settings().BackImageScale = scale;
+            SetSetting(&SettingValues::BackImageScale, scale);
             w->setBackColor(w, Untouched);
             const QImage shown = shownBackground(w);
             // The tiles cover the whole window, and the drawing never outgrows the desktop.
@@ -327,17 +324,17 @@ private slots:
             QVERIFY(w->image(w).width() <= desktop.width() && w->image(w).height() <= desktop.height());
         }
         // Tiles of one pixel: the texture shrunk to a single colour, the same everywhere.
-        Settings().BackImageScale = 1;
+        SetSetting(&SettingValues::BackImageScale, 1);
         const QImage shown = shownBackground(w);
         QCOMPARE(wrongPixels(w, shown, [&](int, int) { return shown.pixel(0, 0); }), 0);
     }
 
     void solidStylePaintsOneColourEverywhere()
     {
-        Settings().FrmMainBackStyle = 0;
-        Settings().SolidBackColor = Pack(200, 40, 90);
-        Settings().GradientStart = Pack(10, 250, 10);
-        Settings().GradientEnd = Pack(250, 10, 250);
+        SetSetting(&SettingValues::FrmMainBackStyle, 0);
+        SetSetting(&SettingValues::SolidBackColor, Pack(200, 40, 90));
+        SetSetting(&SettingValues::GradientStart, Pack(10, 250, 10));
+        SetSetting(&SettingValues::GradientEnd, Pack(250, 10, 250));
         StripWindow *w = start();
         QVERIFY(w);
         const QImage shown = shownBackground(w);
@@ -348,10 +345,10 @@ private slots:
     // a window wide enough that thin strokes would leave gaps between them.
     void gradientRunsFromStartToEndWithoutGaps()
     {
-        Settings().FrmMainBackStyle = 1;
-        Settings().SolidBackColor = Pack(0, 255, 0);
-        Settings().GradientStart = Pack(255, 0, 0);
-        Settings().GradientEnd = Pack(0, 0, 255);
+        SetSetting(&SettingValues::FrmMainBackStyle, 1);
+        SetSetting(&SettingValues::SolidBackColor, Pack(0, 255, 0));
+        SetSetting(&SettingValues::GradientStart, Pack(255, 0, 0));
+        SetSetting(&SettingValues::GradientEnd, Pack(0, 0, 255));
         StripWindow *w = start();
         QVERIFY(w);
         w->resize(780, 300); // within the screen, where the drawing is kept whole
@@ -379,9 +376,9 @@ private slots:
     void tilesAreTheTextureUpsideDown()
     {
         QFETCH(int, texture);
-        Settings().FrmMainBackStyle = 2;
-        Settings().BackImage = texture;
-        Settings().BackImageScale = 100;
+        SetSetting(&SettingValues::FrmMainBackStyle, 2);
+        SetSetting(&SettingValues::BackImage, texture);
+        SetSetting(&SettingValues::BackImageScale, 100);
         StripWindow *w = start();
         QVERIFY(w);
         const QImage picture = Texture(texture);
@@ -402,9 +399,9 @@ private slots:
     void tileScaleSetsTheTileSize()
     {
         QFETCH(int, scale);
-        Settings().FrmMainBackStyle = 2;
-        Settings().BackImage = 117;
-        Settings().BackImageScale = scale;
+        SetSetting(&SettingValues::FrmMainBackStyle, 2);
+        SetSetting(&SettingValues::BackImage, 117);
+        SetSetting(&SettingValues::BackImageScale, scale);
         StripWindow *w = start();
         QVERIFY(w);
         const QImage shown = shownBackground(w);
@@ -431,6 +428,8 @@ private slots:
         QSignalSpy unloaded(w, &StripWindow::unloaded);
         connect(w, &StripWindow::unloaded, w, [w] { w->close(); });
         w->close();
+        QTRY_COMPARE(unloaded.size(), 1);
+        QCoreApplication::processEvents();
         QCOMPARE(unloaded.size(), 1);
     }
 };

@@ -1,0 +1,314 @@
+#include "recordingplayer.h"
+#include "testsupport.h"
+
+#include "app/application.h"
+#include "platform/soundeffects.h"
+#include "ui/cardimage.h"
+#include "ui/cardkeyboard.h"
+#include "ui/cardsleftview.h"
+#include "ui/deckview.h"
+#include "ui/stripwindow.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QtTest>
+
+// Undo and redo, the counts of cards left, keyboard entry and what screen readers hear.
+class TestExtras : public QObject {
+    Q_OBJECT
+
+    RecordingPlayer m_player;
+    QPointer<StripWindow> m_window;
+
+    CardTracker &cards() { return m_window->cards(); }
+    CardState state(CardGroup group, int rank) { return cards().state({group, rank}); }
+    void click(CardGroup group, int rank, Qt::MouseButton button = Qt::LeftButton)
+    {
+        CardImage *card = m_window->deck().card(group, rank);
+        QTest::mousePress(card, button, {}, QPoint(3, 3));
+        QTest::mouseRelease(card, button, {}, QPoint(3, 3));
+    }
+    QAction *cardMenuEntry(int index) { return m_window->menus().cardMenu->actions().at(index); }
+    QAction *groupItem(int submenu, int item) { return m_window->menus().cardItems[submenu][item]; }
+    QStringList played() const
+    {
+        QStringList names;
+        for (const RecordingPlayer::Play &play : m_player.plays)
+            names << QFileInfo(play.path).fileName();
+        return names;
+    }
+    void type(const QString &keys)
+    {
+        for (QChar key : keys)
+            QTest::keyClick(m_window, key.toLatin1());
+    }
+    QLabel *count(CardGroup group) { return m_window->cardsLeft().count(group); }
+    QLabel *overlay() { return m_window->findChild<QLabel *>(QStringLiteral("typedCode")); }
+
+private slots:
+    void init()
+    {
+        StartFromFirstRun();
+        SetSetting(&SettingValues::SplashOnOff, 0);
+        SetSetting(&SettingValues::TipsOnOff, 0);
+        SetSetting(&SettingValues::ShrinkWindow, 0);
+        SetWavePlayer(&m_player);
+        Application::instance().StartApplication();
+        m_window = Application::instance().mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_window->activateWindow();
+        QTRY_VERIFY(m_window->isActiveWindow());
+        m_player.plays.clear();
+    }
+
+    void cleanup()
+    {
+        if (m_window)
+            m_window->close();
+        QTRY_VERIFY(!m_window);
+        SetWavePlayer(nullptr);
+    }
+
+    // Each kind of step is named in the card menu; undo and redo sound like a click.
+    void undoAndRedoNameTheirSteps()
+    {
+        QAction *undo = cardMenuEntry(0);
+        QAction *redo = cardMenuEntry(1);
+        QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+
+        click(CardGroup::Spades, 10);
+        QCOMPARE(undo->text(), QStringLiteral("Undo Queen of Spades"));
+        QVERIFY(undo->isEnabled() && !redo->isEnabled());
+        groupItem(1, 1)->trigger();
+        QCOMPARE(undo->text(), QStringLiteral("Undo Clear Spades"));
+        click(CardGroup::Hearts, 0, Qt::MiddleButton); // changes nothing: no step
+        QCOMPARE(undo->text(), QStringLiteral("Undo Clear Spades"));
+
+        m_player.plays.clear();
+        undo->trigger();
+        QCOMPARE(played(), QStringList{QStringLiteral("card.wav")});
+        QCOMPARE(state(CardGroup::Spades, 0), CardState::Normal);
+        QCOMPARE(state(CardGroup::Spades, 10), CardState::Cleared);
+        QCOMPARE(redo->text(), QStringLiteral("Redo Clear Spades"));
+        undo->trigger();
+        QCOMPARE(state(CardGroup::Spades, 10), CardState::Normal);
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(redo->text(), QStringLiteral("Redo Queen of Spades"));
+        redo->trigger();
+        QCOMPARE(state(CardGroup::Spades, 10), CardState::Cleared);
+        QCOMPARE(played().size(), 3);
+
+        // "All" is one step over the five groups.
+        groupItem(2, 0)->trigger();
+        QCOMPARE(undo->text(), QStringLiteral("Undo Mark All"));
+        QVERIFY(!redo->isEnabled()); // a new change drops what could be redone
+        undo->trigger();
+        QCOMPARE(state(CardGroup::Jokers, 1), CardState::Normal);
+        QCOMPARE(state(CardGroup::Spades, 10), CardState::Cleared);
+    }
+
+    void undoKeys_data()
+    {
+        QTest::addColumn<int>("redoKey");
+        QTest::addColumn<int>("redoModifiers");
+        QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier);
+    }
+    void undoKeys()
+    {
+        QFETCH(int, redoKey);
+        QFETCH(int, redoModifiers);
+        click(CardGroup::Diamonds, 5, Qt::RightButton);
+        QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(state(CardGroup::Diamonds, 5), CardState::Normal);
+        QTest::keyClick(m_window, Qt::Key(redoKey), Qt::KeyboardModifiers(redoModifiers));
+        QCOMPARE(state(CardGroup::Diamonds, 5), CardState::Marked);
+    }
+
+    void undoFollowsTheSoundSwitches()
+    {
+        click(CardGroup::Clubs, 3);
+        click(CardGroup::Clubs, 4);
+        m_player.plays.clear();
+        SetSetting(&SettingValues::SoundOnOff, 0);
+        cardMenuEntry(0)->trigger();
+        SetSetting(&SettingValues::SoundOnOff, 1);
+        ProgramSettings::instance().setSoundSwitch(SoundCard, 0);
+        cardMenuEntry(0)->trigger();
+        QCOMPARE(state(CardGroup::Clubs, 3), CardState::Normal);
+        QVERIFY(m_player.plays.isEmpty());
+    }
+
+    // In every layout the counts stand in cells of their own, apart from every
+    // card, and follow every change at once.
+    void cardsLeftFollowEveryChange_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("vertical") << 0;
+        QTest::newRow("narrow vertical") << 1;
+        QTest::newRow("horizontal") << 2;
+        QTest::newRow("narrow horizontal") << 3;
+    }
+    void cardsLeftFollowEveryChange()
+    {
+        QFETCH(int, layout);
+        SetSetting(&SettingValues::CardLayout, layout);
+        QAction *item = m_window->menus().cardsLeftAction;
+        QVERIFY(!count(CardGroup::Spades)->isVisible());
+        item->trigger();
+        QCOMPARE(Settings().ShowCardsLeft, 1);
+        QVERIFY(item->isChecked());
+
+        QList<QRect> taken;
+        m_window->deck().forEachCard([&](CardGroup, int, CardImage *card) { taken << card->geometry(); });
+        taken << m_window->menuPictures[0]->geometry() << m_window->menuPictures[1]->geometry();
+        for (CardGroup group : AllCardGroups) {
+            QLabel *label = count(group);
+            QVERIFY(label->isVisible());
+            QVERIFY2(m_window->rect().contains(label->geometry()), qPrintable(GroupName(group)));
+            for (const QRect &other : taken)
+                QVERIFY2(!other.intersects(label->geometry()), qPrintable(GroupName(group)));
+            taken << label->geometry();
+        }
+
+        QCOMPARE(count(CardGroup::Spades)->text(), QStringLiteral("13"));
+        click(CardGroup::Spades, 10);
+        click(CardGroup::Spades, 11, Qt::RightButton); // marked: still in play
+        QCOMPARE(count(CardGroup::Spades)->text(), QStringLiteral("12"));
+        QCOMPARE(count(CardGroup::Spades)->accessibleName(), QStringLiteral("Spades left: 12"));
+        groupItem(1, 2)->trigger();
+        QCOMPARE(count(CardGroup::Hearts)->text(), QStringLiteral("0"));
+        type(QStringLiteral("bj"));
+        QCOMPARE(count(CardGroup::Jokers)->text(), QStringLiteral("1"));
+        QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(count(CardGroup::Jokers)->text(), QStringLiteral("2"));
+
+        item->trigger();
+        QCOMPARE(Settings().ShowCardsLeft, 0);
+        QVERIFY(!count(CardGroup::Spades)->isVisible());
+    }
+
+    // With the counts on, docking keeps the cells' shape: the strip is as much narrower.
+    void dockingMakesRoomForTheCounts()
+    {
+        SetSetting(&SettingValues::CardLayout, 0);
+        const int without = m_window->outer().Width();
+        SetSetting(&SettingValues::ShowCardsLeft, 1);
+        SetSetting(&SettingValues::CardLayout, 0);
+        QCOMPARE(m_window->outer().Width(), int(std::floor(m_window->outer().Height() / 16.0 * 4.0)));
+        QVERIFY(m_window->outer().Width() < without);
+    }
+
+    void typedCodesActLikeClicks()
+    {
+        const QString title = m_window->windowTitle();
+        type(QStringLiteral("q"));
+        QVERIFY(overlay()->isVisible());
+        QCOMPARE(overlay()->text(), QStringLiteral("Q"));
+        QCOMPARE(m_window->windowTitle(), title);
+        type(QStringLiteral("s"));
+        QVERIFY(!overlay()->isVisible());
+        QCOMPARE(state(CardGroup::Spades, 10), CardState::Cleared);
+        QCOMPARE(played(), QStringList{QStringLiteral("card.wav")});
+        QCOMPARE(cardMenuEntry(0)->text(), QStringLiteral("Undo Queen of Spades"));
+
+        type(QStringLiteral("10"));
+        QCOMPARE(overlay()->text(), QStringLiteral("10"));
+        type(QStringLiteral("h"));
+        QCOMPARE(state(CardGroup::Hearts, 8), CardState::Cleared);
+        type(QStringLiteral("TD"));
+        QCOMPARE(state(CardGroup::Diamonds, 8), CardState::Cleared);
+
+        // Shift on the last key marks, as a right click does.
+        type(QStringLiteral("a"));
+        QTest::keyClick(m_window, Qt::Key_C, Qt::ShiftModifier);
+        QCOMPARE(state(CardGroup::Clubs, 12), CardState::Marked);
+        type(QStringLiteral("s"));
+        QTest::keyClick(m_window, Qt::Key_J, Qt::ShiftModifier);
+        QCOMPARE(state(CardGroup::Jokers, 1), CardState::Marked);
+
+        // A half-typed code goes with Escape or Backspace; a wrong one goes by itself.
+        m_player.plays.clear();
+        for (Qt::Key drop : {Qt::Key_Escape, Qt::Key_Backspace}) {
+            type(QStringLiteral("k"));
+            QVERIFY(overlay()->isVisible());
+            QTest::keyClick(m_window, drop);
+            QVERIFY(!overlay()->isVisible());
+            type(QStringLiteral("h"));
+            QCOMPARE(state(CardGroup::Hearts, 11), CardState::Normal);
+        }
+        type(QStringLiteral("qx"));
+        QVERIFY(!overlay()->isVisible());
+        type(QStringLiteral("1s"));
+        QVERIFY(m_player.plays.isEmpty());
+        QCOMPARE(cards().history().count(), 5);
+    }
+
+    // Tab and the arrows go over the cards as the layout shows them; Space acts on the one framed.
+    void tabAndArrowsMoveTheFocus()
+    {
+        const auto focused = [this] {
+            QString code;
+            m_window->deck().forEachCard([&](CardGroup group, int rank, CardImage *card) {
+                if (card->hasFocus())
+                    code = CardCode({group, rank});
+            });
+            return code;
+        };
+        SetSetting(&SettingValues::CardLayout, 0);
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QCOMPARE(focused(), QStringLiteral("2S"));
+        CardImage *two = m_window->deck().card(CardGroup::Spades, 0);
+        QCOMPARE(two->grab().toImage().pixelColor(1, 1), QColor(255, 200, 0)); // the focus frame
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focused(), QStringLiteral("2D")); // the next cell of the row
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(focused(), QStringLiteral("3D"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(focused(), QStringLiteral("3C"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left); // nothing further left
+        QCOMPARE(focused(), QStringLiteral("3S"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(state(CardGroup::Spades, 1), CardState::Cleared);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ShiftModifier);
+        QCOMPARE(state(CardGroup::Spades, 1), CardState::Marked);
+        QCOMPARE(played().size(), 2);
+
+        // Backwards from the first card: the last one, the small joker.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(focused(), QStringLiteral("2S"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focused(), QStringLiteral("SJ"));
+
+        // In the narrow horizontal layout the next cell of the row is the next spade.
+        SetSetting(&SettingValues::CardLayout, 3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focused(), QStringLiteral("3S"));
+    }
+
+    // What a screen reader reads (the change itself is announced on a desktop with
+    // an accessibility bus: the end-to-end tests hear it).
+    void accessibleNamesSayTheState()
+    {
+        CardImage *queen = m_window->deck().card(CardGroup::Spades, 10);
+        const auto read = [queen] { return QAccessible::queryAccessibleInterface(queen)->text(QAccessible::Name); };
+        QCOMPARE(read(), QStringLiteral("Queen of Spades"));
+        click(CardGroup::Spades, 10);
+        QCOMPARE(read(), QStringLiteral("Queen of Spades, cleared"));
+        click(CardGroup::Spades, 10, Qt::RightButton);
+        QCOMPARE(read(), QStringLiteral("Queen of Spades, marked"));
+        QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(read(), QStringLiteral("Queen of Spades, cleared"));
+        groupItem(0, 1)->trigger();
+        QCOMPARE(read(), QStringLiteral("Queen of Spades"));
+    }
+};
+
+QTEST_MAIN(TestExtras)
+#include "tst_extras.moc"
