@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "model/diagnostics.h"
-#include "model/stringtable.h"
 #include "model/settingstable.h"
+#include "model/stringtable.h"
 #include "ui/picturesets.h"
 
 #include <QApplication>

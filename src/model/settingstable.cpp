@@ -145,7 +145,8 @@ void LoadSettings(SettingsStore &store, SettingValues &values)
         }
         const QString text = store.ReadSetting(def.section, def.key, def.firstRun);
         const std::optional<int32_t> value = StoredInt(text);
-        if (value && *value >= def.low && *value <= def.high && (def.allowed.isEmpty() || def.allowed.contains(*value))) {
+        if (value && *value >= def.low && *value <= def.high
+            && (def.allowed.isEmpty() || def.allowed.contains(*value))) {
             NumberOf(values, def) = *value;
             continue;
         }

@@ -38,4 +38,3 @@ int PixelsFromTwipsY(double twips)
 {
     return RoundHalfEven(twips / TwipsPerPixelY());
 }
-

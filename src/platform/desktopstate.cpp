@@ -114,10 +114,9 @@ void ReserveScreenEdge(QWidget *window, const ScreenEdgeReservation &edge)
         return;
     }
     // left, right, top, bottom, then each one's start and end along its edge.
-    const uint32_t values[12] = {uint32_t(edge.left),   uint32_t(edge.right),    uint32_t(edge.top),
-                                 uint32_t(edge.bottom), uint32_t(edge.from),     uint32_t(edge.to),
-                                 uint32_t(edge.from),   uint32_t(edge.to),       uint32_t(edge.from),
-                                 uint32_t(edge.to),     uint32_t(edge.from),     uint32_t(edge.to)};
+    const uint32_t values[12] = {uint32_t(edge.left), uint32_t(edge.right), uint32_t(edge.top),  uint32_t(edge.bottom),
+                                 uint32_t(edge.from), uint32_t(edge.to),    uint32_t(edge.from), uint32_t(edge.to),
+                                 uint32_t(edge.from), uint32_t(edge.to),    uint32_t(edge.from), uint32_t(edge.to)};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, partial, XCB_ATOM_CARDINAL, 32, 12, values);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, strut, XCB_ATOM_CARDINAL, 32, 4, values);
     xcb_flush(c);
@@ -145,7 +144,9 @@ bool CanReserveScreenEdge()
     return false;
 }
 
-void ReserveScreenEdge(QWidget *, const ScreenEdgeReservation &) {}
+void ReserveScreenEdge(QWidget *, const ScreenEdgeReservation &)
+{
+}
 
 bool CompositorRunning()
 {

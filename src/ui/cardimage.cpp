@@ -22,8 +22,16 @@ void CardImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (!m_picture.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(rect(), m_picture);
+        // Scaled once per size, with area sampling: every repaint, of the whole card
+        // or of a sliver, copies the same pixels.
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (m_scaledFrom != m_picture.cacheKey() || m_scaled.size() != pixels) {
+            m_scaled = m_picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_scaled.setDevicePixelRatio(ratio);
+            m_scaledFrom = m_picture.cacheKey();
+        }
+        painter.drawPixmap(0, 0, m_scaled);
     }
     if (hasFocus()) {
         // The keyboard's place: a frame that shows on white, grey and on the bare background.

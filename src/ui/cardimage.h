@@ -26,4 +26,6 @@ protected:
 
 private:
     QPixmap m_picture;
+    QPixmap m_scaled;
+    qint64 m_scaledFrom = 0;
 };

@@ -127,10 +127,20 @@ bool CardKeyboard::typed(QChar key, bool shift)
 void CardKeyboard::showPending()
 {
     const QString pending = m_entry.pending().toUpper();
-    m_overlay->setText(pending);
-    m_overlay->setVisible(!pending.isEmpty());
-    if (pending.isEmpty())
+    if (pending.isEmpty()) {
+        if (m_overlay->isVisible()) {
+            // The cards under the box are drawn whole again, as they were before it came.
+            const QRect covered = m_overlay->geometry();
+            m_overlay->hide();
+            m_deck.forEachCard([&covered](CardGroup, int, CardImage *card) {
+                if (card->geometry().intersects(covered))
+                    card->update();
+            });
+        }
         return;
+    }
+    m_overlay->setText(pending);
+    m_overlay->show();
     m_overlay->adjustSize();
     // Centred near the top, where no card is hidden for long.
     m_overlay->move((m_strip->width() - m_overlay->width()) / 2, m_strip->height() / 40);

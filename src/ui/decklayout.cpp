@@ -42,7 +42,7 @@ template <typename F> void DeckLayout::forEachPicture(F f) const
 void DeckLayout::ApplyLayout(int cardLayout, QSizeF clientTwips)
 {
     HideCardImages();
-    SetGridSize(m_metrics, cardLayout, hasCountsBand());
+    SetGridSize(m_metrics, shape(cardLayout));
     ComputeCellMetrics(m_metrics, clientTwips.width(), clientTwips.height());
     SizeCardImages();
     PositionCardImages(cardLayout);

@@ -331,8 +331,8 @@ void OptionsDialog::BuildExtrasTab(QWidget *tab)
 {
     deckFrame = MakeFrame(tab, QStringLiteral("deckFrame"), 230, 315, 525, 5685, 1665);
     for (int k = 0; k < int(deckOptions.size()); ++k) {
-        deckOptions[k] = MakeOption(deckFrame, QStringLiteral("deckOptions(%1)").arg(k), 231 + k, 210, 300 + 330 * k,
-                                    5295, 315);
+        deckOptions[k] =
+            MakeOption(deckFrame, QStringLiteral("deckOptions(%1)").arg(k), 231 + k, 210, 300 + 330 * k, 5295, 315);
         connect(deckOptions[k], &QRadioButton::clicked, this, [this, k] {
             if (!isOpen())
                 return;

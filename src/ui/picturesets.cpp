@@ -22,7 +22,8 @@ void PreloadCardPictures()
     PreloadedWhiteFaces() = std::async(std::launch::async, [] {
         QHash<QString, QImage> faces;
         for (CardId card : AllCards())
-            faces.insert(CardCode(card), QImage(QStringLiteral(":/cards/white/") + CardCode(card) + QStringLiteral(".png")));
+            faces.insert(CardCode(card),
+                         QImage(QStringLiteral(":/cards/white/") + CardCode(card) + QStringLiteral(".png")));
         return faces;
     });
 }

@@ -1,9 +1,9 @@
 #include "ui/secondarywindow.h"
 
-#include "ui/openwindows.h"
-#include "platform/screens.h"
-#include "ui/shrinkingclose.h"
 #include "model/placement.h"
+#include "platform/screens.h"
+#include "ui/openwindows.h"
+#include "ui/shrinkingclose.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

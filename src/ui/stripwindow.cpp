@@ -112,6 +112,8 @@ void StripWindow::FollowSettings()
             m_deck->RefreshCardPictures();
         else if (setting.is(&SettingValues::Opacity))
             setWindowOpacity(Settings().Opacity / 100.0);
+        else if (setting.is(&SettingValues::ReserveEdge))
+            KeepEdgeReserved();
         else if (setting.is(&SettingValues::FrmMainBackStyle) || setting.is(&SettingValues::SolidBackColor)
                  || setting.is(&SettingValues::GradientStart) || setting.is(&SettingValues::GradientEnd)
                  || setting.is(&SettingValues::BackImage) || setting.is(&SettingValues::BackImageScale))
@@ -149,8 +151,8 @@ void StripWindow::ChangeDeck(int deck)
     if (deck == m_cards->deck())
         return;
     const auto all = AllCards();
-    const bool played = std::any_of(all.begin(), all.end(),
-                                    [this](CardId card) { return m_cards->state(card) != CardState::Normal; });
+    const bool played =
+        std::any_of(all.begin(), all.end(), [this](CardId card) { return m_cards->state(card) != CardState::Normal; });
     if (played && !AskYesNo(this, ResString(228), SettingsAppName)) {
         SetSetting(&SettingValues::Deck, m_cards->deck());
         return;
@@ -329,9 +331,73 @@ void StripWindow::ResizeWork()
     ApplyLayout();
 }
 
+// A geometry for docking arithmetic alone.
+class PlannedGeometry : public WindowGeometry {
+public:
+    int Left() const override { return r.left(); }
+    int Top() const override { return r.top(); }
+    int Width() const override { return r.width(); }
+    int Height() const override { return r.height(); }
+    void SetLeft(int v) override { r.moveLeft(v); }
+    void SetTop(int v) override { r.moveTop(v); }
+    void SetWidth(int v) override { r.setWidth(v); }
+    void SetHeight(int v) override { r.setHeight(v); }
+    QRect r;
+};
+
+// While docked and asked to, the strip keeps its screen edge free of maximised
+// windows; undocked, hidden or closing, it gives the edge back.
+void StripWindow::KeepEdgeReserved()
+{
+    ScreenEdgeReservation edge;
+    const QScreen *screen = this->screen();
+    const int layout = Settings().CardLayout;
+    if (Settings().ReserveEdge == 1 && m_ready && isVisible() && screen
+        && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        // The work area as the other windows' reservations leave it: without the strip's own.
+        const QRect display = screen->virtualGeometry();
+        QRect area = screen->availableGeometry();
+        if (m_reservedEdge.right > 0 && area.right() == display.right() - m_reservedEdge.right)
+            area.setRight(display.right());
+        if (m_reservedEdge.top > 0 && area.top() == display.top() + m_reservedEdge.top)
+            area.setTop(display.top());
+        PlannedGeometry docked;
+        DockWindow(docked, m_layout->shape(layout),
+                   QRect(RoundHalfEven(area.x() * TwipsPerPixelX()), RoundHalfEven(area.y() * TwipsPerPixelY()),
+                         RoundHalfEven(area.width() * TwipsPerPixelX()),
+                         RoundHalfEven(area.height() * TwipsPerPixelY())));
+        const QRect outer = frameGeometry();
+        const QRect want(PixelsFromTwipsX(docked.r.left()), PixelsFromTwipsY(docked.r.top()),
+                         PixelsFromTwipsX(docked.r.width()), PixelsFromTwipsY(docked.r.height()));
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+        const bool isDocked = near(outer.left(), want.left()) && near(outer.top(), want.top())
+                              && near(outer.width(), want.width()) && near(outer.height(), want.height());
+        if (isDocked && layout < 2) {
+            edge.right = display.right() + 1 - outer.left();
+            edge.from = outer.top();
+            edge.to = outer.bottom();
+        } else if (isDocked) {
+            edge.top = outer.bottom() + 1 - display.top();
+            edge.from = outer.left();
+            edge.to = outer.right();
+        }
+    }
+    if (edge == m_reservedEdge)
+        return;
+    m_reservedEdge = edge;
+    ReserveScreenEdge(this, edge);
+}
+
+void StripWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    KeepEdgeReserved();
+}
+
 void StripWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
+    QMetaObject::invokeMethod(this, &StripWindow::KeepEdgeReserved, Qt::QueuedConnection);
     rememberNormalGeometry();
     // Once the move is over, not from within it: a window manager that puts the
     // window a little off the centre asked for would otherwise start it again.
@@ -341,6 +407,7 @@ void StripWindow::moveEvent(QMoveEvent *event)
 void StripWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    QMetaObject::invokeMethod(this, &StripWindow::KeepEdgeReserved, Qt::QueuedConnection);
     rememberNormalGeometry();
     ResizeWork();
 }
@@ -418,6 +485,7 @@ void StripWindow::closeEvent(QCloseEvent *event)
 void StripWindow::QueryUnload()
 {
     m_ready = false;
+    KeepEdgeReserved();
     // Hidden by the tray icon counts as minimised: it shows again for the close.
     if ((windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) || isHidden()) {
         setWindowState(Qt::WindowNoState);

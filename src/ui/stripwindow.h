@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/cardtracker.h"
+#include "platform/desktopstate.h"
 #include "platform/windowgeometry.h"
 #include "ui/decklayout.h"
 #include "ui/mainmenus.h"
@@ -65,6 +66,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -72,6 +74,7 @@ private:
     void FollowSettings();
     void ShowCardsLeft(bool shown);
     void ChangeDeck(int deck);
+    void KeepEdgeReserved();
     void AddHistoryCommands();
     void LoadMenuPictures();
     void ConnectMenus();
@@ -92,6 +95,7 @@ private:
     CardsLeftView *m_cardsLeft = nullptr;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
+    ScreenEdgeReservation m_reservedEdge;
     MainMenus m_menus;
     TrayIcon *m_trayIcon = nullptr;
     std::unique_ptr<DeckLayout> m_layout;

@@ -212,7 +212,8 @@ private slots:
         QCOMPARE(held, cards);
         QCOMPARE(first, lowest);
 
-        tracker.setGroupsState({AllCardGroups.begin(), AllCardGroups.end()}, CardState::Cleared, QStringLiteral("Clear All"));
+        tracker.setGroupsState({AllCardGroups.begin(), AllCardGroups.end()}, CardState::Cleared,
+                               QStringLiteral("Clear All"));
         for (CardId card : AllCards())
             QCOMPARE(tracker.state(card), InDeck(card, deck) ? CardState::Cleared : CardState::Normal);
         tracker.history().undo();

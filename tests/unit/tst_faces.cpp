@@ -41,15 +41,11 @@ QString facePath(const QString &set, const QString &code, bool dense = false)
     return dir + set + QLatin1Char('/') + code + (dense ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
 }
 
-// As the strip's card does it: the whole picture smoothly stretched to the cell.
+// As the strip's card does it: the whole picture smoothly scaled to the card's size once.
 QImage atStripSize(const QImage &face, QSize size)
 {
-    QImage out(size, QImage::Format_ARGB32_Premultiplied);
-    out.fill(Qt::transparent);
-    QPainter p(&out);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(out.rect(), QPixmap::fromImage(face));
-    return out;
+    return face.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // The card's paper: the commonest opaque colour of the full-size face.

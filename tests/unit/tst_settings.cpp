@@ -393,12 +393,20 @@ private slots:
         QFETCH(int, expected);
         writeRaw(section, key, stored);
         const SettingValues t = load();
-        const QHash<QString, int> values{
-            {"FrmMainHeight", t.FrmMainHeight}, {"FrmMainWidth", t.FrmMainWidth}, {"FrmMainTop", t.FrmMainTop},
-            {"FrmMainLeft", t.FrmMainLeft},     {"TipsOnOff", t.TipsOnOff},       {"GradientEnd", t.GradientEnd},
-            {"CardLayout", t.CardLayout},       {"BackImage", t.BackImage},       {"BackImageScale", t.BackImageScale},
-            {"ShowCardsLeft", t.ShowCardsLeft}, {"Deck", t.Deck}, {"FourColour", t.FourColour},
-            {"ReserveEdge", t.ReserveEdge},     {"Opacity", t.Opacity}};
+        const QHash<QString, int> values{{"FrmMainHeight", t.FrmMainHeight},
+                                         {"FrmMainWidth", t.FrmMainWidth},
+                                         {"FrmMainTop", t.FrmMainTop},
+                                         {"FrmMainLeft", t.FrmMainLeft},
+                                         {"TipsOnOff", t.TipsOnOff},
+                                         {"GradientEnd", t.GradientEnd},
+                                         {"CardLayout", t.CardLayout},
+                                         {"BackImage", t.BackImage},
+                                         {"BackImageScale", t.BackImageScale},
+                                         {"ShowCardsLeft", t.ShowCardsLeft},
+                                         {"Deck", t.Deck},
+                                         {"FourColour", t.FourColour},
+                                         {"ReserveEdge", t.ReserveEdge},
+                                         {"Opacity", t.Opacity}};
         QCOMPARE(values.value(key), expected);
     }
 

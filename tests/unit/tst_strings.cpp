@@ -253,10 +253,18 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("one");
         QTest::addColumn<QString>("two");
-        QTest::newRow("German") << "de_DE" << "Eins" << "Two";
-        QTest::newRow("Austrian German") << "de_AT" << "Eins" << "Two";
-        QTest::newRow("French") << "fr_FR" << "One" << "Two";
-        QTest::newRow("English") << "en_GB" << "One" << "Two";
+        QTest::newRow("German") << "de_DE"
+                                << "Eins"
+                                << "Two";
+        QTest::newRow("Austrian German") << "de_AT"
+                                         << "Eins"
+                                         << "Two";
+        QTest::newRow("French") << "fr_FR"
+                                << "One"
+                                << "Two";
+        QTest::newRow("English") << "en_GB"
+                                 << "One"
+                                 << "Two";
     }
     void languagesFallBackToEnglishTextByText()
     {

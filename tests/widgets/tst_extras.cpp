@@ -7,6 +7,7 @@
 #include "ui/cardkeyboard.h"
 #include "ui/cardsleftview.h"
 #include "ui/deckview.h"
+#include "ui/secondarywindow.h"
 #include "ui/stripwindow.h"
 
 #include <QAccessible>
@@ -290,6 +291,89 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(focused(), QStringLiteral("3S"));
+    }
+
+    // Another deck closes up in the strip: its lowest card first, the menu
+    // pictures in the last row, which ends at the window's bottom; the others hidden.
+    void decksCloseUpInTheStrip_data()
+    {
+        QTest::addColumn<int>("deck");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("32") << 32 << 9;
+        QTest::newRow("24") << 24 << 7;
+        QTest::newRow("52") << 52 << 14;
+    }
+    void decksCloseUpInTheStrip()
+    {
+        QFETCH(int, deck);
+        QFETCH(int, rows);
+        SetSetting(&SettingValues::Deck, deck);
+        QCOMPARE(cards().deck(), deck);
+        const int cell = m_window->height() / rows;
+        for (CardId card : AllCards()) {
+            CardImage *image = m_window->deck().card(card);
+            QCOMPARE(image->isVisible(), InDeck(card, deck));
+        }
+        const CardId lowest{CardGroup::Spades, FirstRankInDeck(deck)};
+        QVERIFY(m_window->deck().card(lowest)->y() < cell);
+        const QRect menu = m_window->menuPictures[1]->geometry();
+        QVERIFY2(m_window->height() - menu.bottom() <= cell / 5 + 2, qPrintable(QString::number(menu.bottom())));
+        // Typed codes and group commands act on the deck's cards alone.
+        type(QStringLiteral("2h"));
+        QCOMPARE(state(CardGroup::Hearts, 0), deck >= 52 ? CardState::Cleared : CardState::Normal);
+        groupItem(1, 1)->trigger();
+        QCOMPARE(state(CardGroup::Spades, 0), deck >= 52 ? CardState::Cleared : CardState::Normal);
+        QCOMPARE(state(CardGroup::Spades, 12), CardState::Cleared);
+    }
+
+    // While cards are played, another deck is asked for first; a No keeps the deck and the setting.
+    void anotherDeckIsAskedFor()
+    {
+        QStringList asked;
+        bool answer = false;
+        SetQuestionForTesting([&](QWidget *, const QString &text, const QString &) {
+            asked << text;
+            return answer;
+        });
+        SetSetting(&SettingValues::Deck, 32); // nothing played yet: no question
+        QVERIFY(asked.isEmpty());
+        click(CardGroup::Spades, 12);
+        SetSetting(&SettingValues::Deck, 24);
+        QCOMPARE(asked, QStringList{QStringLiteral("Another deck puts every card back in play. Change the deck?")});
+        QCOMPARE(cards().deck(), 32);
+        QCOMPARE(Settings().Deck, 32);
+        QCOMPARE(state(CardGroup::Spades, 12), CardState::Cleared);
+        answer = true;
+        SetSetting(&SettingValues::Deck, 24);
+        QCOMPARE(cards().deck(), 24);
+        QCOMPARE(state(CardGroup::Spades, 12), CardState::Normal);
+        QVERIFY(!cardMenuEntry(0)->isEnabled()); // a new deck has no history
+        SetQuestionForTesting(nullptr);
+    }
+
+    void fourColoursAndOpacityFollowTheirSettings()
+    {
+        CardImage *club = m_window->deck().card(CardGroup::Clubs, 12);
+        const qint64 twoColours = club->picture().cacheKey();
+        SetSetting(&SettingValues::FourColour, 1);
+        QVERIFY(club->picture().cacheKey() != twoColours);
+        // Clubs turn green: more green than red or blue in the face's ink.
+        const QImage face = club->picture().toImage();
+        qint64 green = 0, red = 0;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x) {
+                const QColor c = face.pixelColor(x, y);
+                if (c.alpha() > 200 && c.valueF() < 0.8) {
+                    green += c.green() > c.red() + 40;
+                    red += c.red() > c.green() + 40;
+                }
+            }
+        QVERIFY2(green > 50 && red == 0, qPrintable(QStringLiteral("%1 green, %2 red").arg(green).arg(red)));
+        SetSetting(&SettingValues::FourColour, 0);
+        QCOMPARE(club->picture().cacheKey(), twoColours);
+
+        SetSetting(&SettingValues::Opacity, 60);
+        QCOMPARE(m_window->windowOpacity(), 0.6);
     }
 
     // What a screen reader reads (the change itself is announced on a desktop with

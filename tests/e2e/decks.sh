@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The 32-card deck (seven to ace) docked at the right edge: the strip's grid
+# closes up to nine rows, which its cards fill from the top to the bottom edge.
+source "$(dirname "$0")/lib.sh"
+
+first_run_quiet $'[Extras]\nDeck=32\n'
+start_program
+win=$(wait_window "$caption")
+until_named "Seven of Spades"
+
+# Choosing the vertical layout in Options docks the strip (see layouts.sh). The
+# menu picture stands where the closed-up grid puts it: found by its name.
+until_named "Menu and Options"
+after_popups_change atspi_click "Menu and Options" 1
+menu_keys o
+options=$(wait_window Options)
+for _ in 1 2 3; do after_window_changes "$options" xdotool key ctrl+Tab; done
+xdotool mousemove --window "$options" $(((120 + 315 + 210) / 15 + 8)) $(((120 + 525 + 210) / 15 + 10)) click 1
+docked() { # the vertical strip of nine rows at the right edge of the work area, in pixels
+    local wx wy ww wh
+    read -r wx wy ww wh < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | cut -d' ' -f1-4)
+    awk -v wy="$wy" -v ww="$ww" -v wh="$wh" 'BEGIN { H = wh * 15; W = int(H / 9 * 4); r = 1 / 15
+        printf "%d %d %d %d\n", int((ww * 15 - W) * r + 0.5), int(wy * 15 * r + 0.5), int(W * r + 0.5), int(H * r + 0.5) }'
+}
+eventually "the strip docked for nine rows" "$(docked)" outer_geometry "$win"
+xdotool key Escape
+
+# The seven of spades in the top-left cell, the ace of hearts in the eighth row
+# of the last column, the card menu picture in the ninth row, ending at the bottom.
+fills() {
+    local sx sy sw sh x y w h
+    read -r sx sy < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{print x, $4}')
+    read -r sw sh < <(client_size "$win")
+    local cw=$((sw / 4)) ch=$((sh / 9)) out=""
+    read -r x y w h < <(atspi_where "Seven of Spades")
+    [ $((x - sx)) -lt "$cw" ] && [ $((y - sy)) -lt "$ch" ] || out+="seven of spades at $((x - sx)),$((y - sy)); "
+    read -r x y w h < <(atspi_where "Ace of Hearts")
+    [ $(((x - sx) / cw)) -eq 3 ] && [ $(((y - sy) / ch)) -eq 7 ] || out+="ace of hearts at $((x - sx)),$((y - sy)); "
+    read -r x y w h < <(atspi_where "Card Menu")
+    [ $(((y - sy) / ch)) -eq 8 ] && [ $((sy + sh - y - h)) -le $((ch / 5 + 2)) ] ||
+        out+="card menu at $((y - sy)) to $((y - sy + h)) of $sh; "
+    echo "${out:-filled}"
+}
+eventually "the compacted grid filled" filled fills
+wmctrl -i -c "$win"
+wait_exit
+check "the deck saved" "$(ini_value Extras Deck)" 32
+passed
