@@ -79,11 +79,6 @@ StripWindow::StripWindow(QWidget *parent)
         FitActiveWindowToWorkArea(WorkAreaTwips(screen()));
         KeepCentred();
     });
-    connect(&ProgramSettings::instance(), &ProgramSettings::changed, this, [this](const SettingDef &setting) {
-        if (setting.is(&SettingValues::FrmMainCentered))
-            KeepCentred();
-    });
-
     FollowSettings();
     ShowCardsLeft(Settings().ShowCardsLeft == 1);
     m_cards->setDeck(Settings().Deck);
@@ -95,13 +90,15 @@ StripWindow::StripWindow(QWidget *parent)
 
 StripWindow::~StripWindow() = default;
 
-// The strip owns its place on top, its background and its layout: it follows
-// their settings, whoever writes them.
+// The strip owns its place on top and in the middle, its background, layout,
+// deck, faces, opacity and screen edge: it follows their settings, whoever writes them.
 void StripWindow::FollowSettings()
 {
     connect(&ProgramSettings::instance(), &ProgramSettings::changed, this, [this](const SettingDef &setting) {
         if (setting.is(&SettingValues::FrmMainOntop))
             ApplyAlwaysOnTop(Settings().FrmMainOntop == 1);
+        else if (setting.is(&SettingValues::FrmMainCentered))
+            KeepCentred();
         else if (setting.is(&SettingValues::CardLayout))
             FitWindowToLayout();
         else if (setting.is(&SettingValues::ShowCardsLeft))
