@@ -30,6 +30,10 @@ until_named "Spades left: 12"
 xdotool key ctrl+z
 eventually "the typed card taken back" "$untouched" window_checksum "$win"
 
+# Tab frames the first card of the layout, and a screen reader follows the focus there.
+xdotool key Tab
+eventually "the framed card is the accessible focus" "Two of Spades" atspi_focus
+
 # Shift on the code's last key marks the card.
 xdotool type --delay 60 k
 xdotool key shift+h

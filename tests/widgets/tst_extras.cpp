@@ -1,5 +1,6 @@
 #include "recordingplayer.h"
 #include "testsupport.h"
+#include "windowsupport.h"
 
 #include "app/application.h"
 #include "platform/soundeffects.h"
@@ -7,14 +8,20 @@
 #include "ui/cardkeyboard.h"
 #include "ui/cardsleftview.h"
 #include "ui/deckview.h"
+#include "ui/optionsdialog.h"
 #include "ui/secondarywindow.h"
 #include "ui/stripwindow.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
 #include <QtTest>
 
 // Undo and redo, the counts of cards left, keyboard entry and what screen readers hear.
@@ -374,6 +381,41 @@ private slots:
 
         SetSetting(&SettingValues::Opacity, 60);
         QCOMPARE(m_window->windowOpacity(), 0.6);
+    }
+
+    // The fifth tab of Options writes the new settings and nothing else; what
+    // this desktop cannot do is greyed, the opacity saying why.
+    void optionsHaveAnExtrasTab()
+    {
+        auto *options = new OptionsDialog(m_window);
+        options->Load();
+        options->show();
+        QVERIFY(QTest::qWaitForWindowExposed(options));
+        QCOMPARE(options->tabs->count(), 5);
+        QCOMPARE(options->tabs->tabText(4), QStringLiteral("Extras"));
+        QCOMPARE(options->deckFrame->title(), QStringLiteral("Deck"));
+        QVERIFY(options->deckOptions[0]->isChecked());
+        QCOMPARE(options->deckOptions[2]->text(), QStringLiteral("&32 cards: seven to ace (Skat, Piquet, Belote)"));
+        QCOMPARE(options->opacitySlider->value(), 100);
+        m_player.plays.clear();
+
+        options->deckOptions[2]->click();
+        QCOMPARE(Settings().Deck, 32);
+        QCOMPARE(cards().deck(), 32);
+        QCOMPARE(played(), QStringList{QStringLiteral("check.wav")});
+        options->fourColourBox->click();
+        QCOMPARE(Settings().FourColour, 1);
+        options->cardsLeftBox->click();
+        QCOMPARE(Settings().ShowCardsLeft, 1);
+        QVERIFY(m_window->menus().cardsLeftAction->isChecked());
+
+        // The offscreen platform has neither struts nor a compositor.
+        QVERIFY(!options->reserveEdgeBox->isEnabled());
+        QVERIFY(!options->opacitySlider->isEnabled());
+        QCOMPARE(options->opacitySlider->toolTip(),
+                 QStringLiteral("Needs a desktop that draws windows translucent (a compositor)"));
+        options->close();
+        QTRY_VERIFY(!IsOpen<OptionsDialog>());
     }
 
     // What a screen reader reads (the change itself is announced on a desktop with
