@@ -127,11 +127,10 @@ bool CompositorRunning()
     xcb_connection_t *c = Connection();
     if (!c)
         return QGuiApplication::platformName() == QLatin1String("wayland");
-    // A compositing manager owns the selection _NET_WM_CM_Sn of its screen.
-    const int screen = qApp->nativeInterface<QNativeInterface::QX11Application>() ? 0 : 0;
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    // A compositing manager owns the selection _NET_WM_CM_Sn of its X screen; Qt
+    // runs on one X screen (several monitors are one screen under RandR).
     xcb_get_selection_owner_reply_t *reply =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, Atom(c, name.constData())), nullptr);
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, Atom(c, "_NET_WM_CM_S0")), nullptr);
     const bool owned = reply && reply->owner != XCB_NONE;
     free(reply);
     return owned;

@@ -51,6 +51,13 @@ private:
 
 class SystemWavePlayer : public WavePlayer {
 public:
+    // The last sound goes with the player, whoever waited for it told first.
+    ~SystemWavePlayer() override
+    {
+        delete m_currentEnd;
+        delete m_current;
+    }
+
     bool deviceAvailable() override
     {
         const bool available = !QMediaDevices::audioOutputs().isEmpty();

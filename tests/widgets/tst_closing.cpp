@@ -115,7 +115,7 @@ private slots:
     void theExitSoundEndsBeforeTheShrink()
     {
         m_player.holdEnds = true;
-        StripWindow *w = m_window;
+        QPointer<StripWindow> w = m_window;
         QSignalSpy unloaded(w, &StripWindow::unloaded);
         ShrinkWatcher watcher(w);
         w->close();
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(unloaded.size(), 0);
         QTRY_COMPARE(unloaded.size(), 1);
         QVERIFY(watcher.steps > 1);
-        QVERIFY(w->isHidden());
+        QVERIFY(!w || w->isHidden()); // gone by now, or going
         QCOMPARE(sounds(), QStringList{"close.wav"});
     }
 
