@@ -1,9 +1,8 @@
 #include "model/cardmodel.h"
+#include "model/stringtable.h"
 
 namespace {
 const char Ranks[] = "23456789TJQKA";
-const char *const RankNames[] = {"Two",  "Three", "Four", "Five",  "Six",  "Seven", "Eight",
-                                 "Nine", "Ten",   "Jack", "Queen", "King", "Ace"};
 } // namespace
 
 QString GroupName(CardGroup group)
@@ -30,11 +29,12 @@ QString CardCode(CardId card)
     return QString(QLatin1Char(Ranks[card.rank])) + GroupName(card.group).at(0);
 }
 
+// From the string table, so that a translation names the cards too.
 QString CardDisplayName(CardId card)
 {
     if (card.group == CardGroup::Jokers)
-        return card.rank == 0 ? QStringLiteral("Big Joker") : QStringLiteral("Small Joker");
-    return QString::fromLatin1(RankNames[card.rank]) + QStringLiteral(" of ") + GroupName(card.group);
+        return ResString(card.rank == 0 ? 257 : 258);
+    return ResString(239).arg(ResString(240 + card.rank), ResString(253 + static_cast<int>(card.group)));
 }
 
 CardState StateAfter(CardState before, CardAction action)

@@ -9,6 +9,7 @@ start_program
 win=$(wait_window "$caption")
 until_named "Menü und Optionen"
 until_named "Kartenmenü"
+until_named "Pik Dame"
 
 # Ansicht > Immer im Vordergrund: "a" then "v", which the English menus do not have.
 click_menu_picture "$win" 0

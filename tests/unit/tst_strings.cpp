@@ -1,3 +1,4 @@
+#include "model/cardmodel.h"
 #include "model/stringtable.h"
 #include "ui/localise.h"
 
@@ -116,6 +117,26 @@ const QList<QPair<int, const char *>> Table{
     {236, "&Reserve screen edge when docked"},
     {237, "Opacity"},
     {238, "Needs a desktop that draws windows translucent (a compositor)"},
+    {239, "%1 of %2"},
+    {240, "Two"},
+    {241, "Three"},
+    {242, "Four"},
+    {243, "Five"},
+    {244, "Six"},
+    {245, "Seven"},
+    {246, "Eight"},
+    {247, "Nine"},
+    {248, "Ten"},
+    {249, "Jack"},
+    {250, "Queen"},
+    {251, "King"},
+    {252, "Ace"},
+    {253, "Spades"},
+    {254, "Hearts"},
+    {255, "Diamonds"},
+    {256, "Clubs"},
+    {257, "Big Joker"},
+    {258, "Small Joker"},
 };
 
 } // namespace
@@ -290,8 +311,12 @@ private slots:
         QVERIFY(LoadStringTableFor(QLocale(QStringLiteral("de_DE"))));
         QCOMPARE(ResString(169), QStringLiteral("&Datei"));
         QCOMPARE(ResString(216), QStringLiteral("151")); // a picture number, not a text
+        // The cards' names, which screen readers and the undo entries say, follow the language.
+        QCOMPARE(CardDisplayName({CardGroup::Spades, 10}), QStringLiteral("Pik Dame"));
+        QCOMPARE(CardDisplayName({CardGroup::Jokers, 0}), QStringLiteral("Großer Joker"));
         QVERIFY(LoadStringTableFor(QLocale(QStringLiteral("en_US"))));
         QCOMPARE(ResString(169), QStringLiteral("&File"));
+        QCOMPARE(CardDisplayName({CardGroup::Spades, 10}), QStringLiteral("Queen of Spades"));
     }
 };
 
