@@ -35,20 +35,26 @@ CardImage *DeckView::card(CardId card) const
 
 void DeckView::showState(CardId id, CardState state) const
 {
-    CardImage *image = card(id);
     // Screen readers hear the state with the name; the change is announced.
     const QString name = CardDisplayName(id);
-    image->setAccessibleName(state == CardState::Cleared  ? name + ResString(226)
-                             : state == CardState::Marked ? name + ResString(227)
-                                                          : name);
+    card(id)->setAccessibleName(state == CardState::Cleared  ? name + ResString(226)
+                                : state == CardState::Marked ? name + ResString(227)
+                                                             : name);
+    showPicture(id, state);
+}
+
+void DeckView::showPicture(CardId id, CardState state) const
+{
+    CardImage *image = card(id);
     if (state == CardState::Cleared)
         image->setPicture(QPixmap());
     else
         image->setPicture(CardPicture(state == CardState::Marked ? 0 : 1, CardCode(id)));
 }
 
+// On the resize path: the names have not changed, only the pictures may have.
 void DeckView::RefreshCardPictures()
 {
     for (CardId id : AllCards())
-        showState(id, m_cards.state(id));
+        showPicture(id, m_cards.state(id));
 }

@@ -40,6 +40,7 @@ signals:
 
 private:
     void showState(CardId card, CardState state) const;
+    void showPicture(CardId card, CardState state) const;
 
     const CardTracker &m_cards;
     std::array<std::array<CardImage *, 13>, AllCardGroups.size()> m_images{};

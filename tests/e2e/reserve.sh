@@ -26,7 +26,7 @@ expected_strut() {
 }
 eventually "the right edge reserved" "$(expected_strut)" strut
 
-xterm -geometry 40x10 -title reserved-edge -e sleep 120 &
+xterm -geometry 40x10 -title reserved-edge -e cat & # cat waits on its terminal until the xterm is killed
 xterm_pid=$!
 term=$(wait_window reserved-edge)
 wmctrl -i -r "$term" -b add,maximized_vert,maximized_horz
