@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # build and package
     cmake ninja-build g++ pkg-config dpkg-dev
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6 libxcb1-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6 libxcb1-dev libgl-dev libpng-dev
     # run
     qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n
     # the headless desktop of the end-to-end tests

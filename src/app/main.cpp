@@ -2,13 +2,14 @@
 #include "model/diagnostics.h"
 #include "model/settingstable.h"
 #include "model/stringtable.h"
+#include "platform/waveplayer.h"
+#include "ui/firstframe.h"
 #include "ui/picturesets.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -20,7 +21,7 @@ QIcon ProgramIcon(std::initializer_list<int> sizes)
 {
     QIcon icon;
     for (int size : sizes)
-        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/" ORVANE_APP_ID ".png").arg(size));
+        icon.addPixmap(BuiltInPicture(QStringLiteral(":/icons/hicolor/%1x%1/apps/" ORVANE_APP_ID).arg(size)));
     return icon;
 }
 } // namespace
@@ -41,17 +42,17 @@ int main(int argc, char *argv[])
         return EXIT_FAILURE;
     }
 #endif
+    // The card faces decode on another core while the application object is built.
+    PreloadCardPictures();
     QApplication app(argc, argv);
     TraceStartup("application object");
-    // The card faces are decoded on another core while the main window is built.
-    PreloadCardPictures();
     QApplication::setApplicationName(SettingsAppName);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION_TEXT));
     QApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
-    // The sizes frames, task bars and the tray show come at once; the large ones, whose
-    // conversion for the window system costs as much as the window itself, once it is up.
-    QApplication::setWindowIcon(ProgramIcon({16, 22, 24, 32, 48, 64}));
+    // The sizes frames, task bars and the tray show come at once; the large ones, which the
+    // window manager reads and converts as it takes the window on, once the strip is drawn.
+    QApplication::setWindowIcon(ProgramIcon({16, 32, 48}));
     QApplication::setQuitOnLastWindowClosed(false);
     TraceStartup("window icon set");
 
@@ -66,6 +67,11 @@ int main(int argc, char *argv[])
     TraceStartup("settings loaded");
     Application::instance().StartApplication();
     TraceStartup("start-up done, event loop next");
-    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(ProgramIcon({16, 22, 24, 32, 48, 64, 128, 256})); });
+    WhenFirstDrawn(Application::instance().mainWindow(), &app, [] {
+        TraceStartup("first frame drawn");
+        QApplication::setWindowIcon(ProgramIcon({16, 22, 24, 32, 48, 64, 128, 256}));
+        PrepareSoundOutput();
+        TraceStartup("large icons set, sound output loaded");
+    });
     return app.exec();
 }

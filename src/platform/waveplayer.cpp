@@ -1,66 +1,53 @@
 #include "platform/waveplayer.h"
 #include "model/diagnostics.h"
+#include "platform/soundoutput.h"
 #include "platform/wavefile.h"
 
 #include <QApplication>
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QPointer>
-#include <QSoundEffect>
-#include <QTimer>
-#include <QUrl>
+#include <QPluginLoader>
 
 #include <utility>
 
 namespace {
 
-// The end of one play, reported once however it comes.
-class PlayEnd : public QObject {
-public:
-    PlayEnd(QSoundEffect *effect, double seconds, std::function<void()> finished)
-        : QObject(effect)
-        , m_finished(std::move(finished))
-    {
-        connect(effect, &QSoundEffect::playingChanged, this, [this, effect] {
-            if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)
-                report();
-        });
-        connect(effect, &QSoundEffect::statusChanged, this, [this, effect] {
-            if (effect->status() == QSoundEffect::Error)
-                report();
-        });
-        // A stalled output must not hold the caller up.
-        m_deadline.setSingleShot(true);
-        connect(&m_deadline, &QTimer::timeout, this, &PlayEnd::report);
-        m_deadline.start(int(seconds * 1000) + 1500);
-    }
-    // Cut off or deleted: the sound has ended too.
-    ~PlayEnd() override { report(); }
+// Where the module may be: beside the installed program's libraries, or in an
+// "orvane" folder of Qt's library paths (the build tree, QT_PLUGIN_PATH).
+QStringList SoundModuleCandidates()
+{
+    const QString name = QStringLiteral(ORVANE_SOUND_MODULE);
+    QStringList candidates{QCoreApplication::applicationDirPath() + QStringLiteral("/" ORVANE_BIN_TO_MODULE_DIR "/")
+                           + name};
+    for (const QString &folder : QCoreApplication::libraryPaths())
+        candidates << folder + QStringLiteral("/orvane/") + name;
+    return candidates;
+}
 
-private:
-    void report()
-    {
-        m_deadline.stop();
-        if (auto finished = std::exchange(m_finished, nullptr))
-            finished();
-    }
-
-    std::function<void()> m_finished;
-    QTimer m_deadline;
-};
+// Loaded once per process; a module that cannot be loaded is said once.
+SoundOutputModule *SoundModule()
+{
+    static SoundOutputModule *module = []() -> SoundOutputModule * {
+        QString why;
+        for (const QString &candidate : SoundModuleCandidates()) {
+            QPluginLoader loader(candidate);
+            if (auto *found = qobject_cast<SoundOutputModule *>(loader.instance()))
+                return found;
+            why = loader.errorString();
+        }
+        qCWarning(lcSound).noquote() << "The sound output module" << ORVANE_SOUND_MODULE
+                                     << "cannot be loaded; sounds stay silent:" << why;
+        return nullptr;
+    }();
+    return module;
+}
 
 class SystemWavePlayer : public WavePlayer {
 public:
-    // The last sound goes with the player, whoever waited for it told first.
-    ~SystemWavePlayer() override
-    {
-        delete m_currentEnd;
-        delete m_current;
-    }
-
     bool deviceAvailable() override
     {
-        const bool available = !QMediaDevices::audioOutputs().isEmpty();
+        SoundOutput *out = output();
+        if (!out)
+            return false;
+        const bool available = out->hasDevice();
         // Asked at every play: said once when the device goes, not at every click.
         if (!available && m_hadDevice != false)
             qCWarning(lcSound) << "No sound output device; sounds stay silent until one appears";
@@ -72,50 +59,39 @@ public:
 
     void play(const QString &path, std::function<void()> finished) override
     {
-        stopCurrent();
         const std::optional<double> duration = WaveDuration(path);
+        SoundOutput *out = duration ? output() : nullptr;
         if (!duration) {
             qCWarning(lcSound).noquote() << "The sound file" << path
                                          << "is missing or is not a PCM wave file; the alert sound plays instead";
             QApplication::beep();
+        }
+        if (!out) {
             if (finished)
                 finished();
             return;
         }
         qCDebug(lcSound).noquote() << "Playing" << path << "of" << *duration << "s";
-        // A fresh effect per play: a reused QSoundEffect drops plays after a few.
-        auto *effect = new QSoundEffect(QMediaDevices::defaultAudioOutput());
-        m_current = effect;
-        QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect, path] {
-            if (effect->status() == QSoundEffect::Error) {
+        out->play(path, *duration, [path, finished = std::move(finished)](SoundOutput::End end) {
+            if (end == SoundOutput::End::Failed) {
                 qCWarning(lcSound).noquote() << "The sound output cannot play" << path;
                 QApplication::beep();
-                effect->deleteLater();
             }
+            if (finished)
+                finished();
         });
-        QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-            if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)
-                effect->deleteLater();
-        });
-        if (finished)
-            m_currentEnd = new PlayEnd(effect, *duration, std::move(finished));
-        effect->setSource(QUrl::fromLocalFile(path));
-        effect->play();
     }
 
 private:
-    void stopCurrent()
+    SoundOutput *output()
     {
-        // Whoever waits for the sound cut off hears of its end now.
-        delete m_currentEnd;
-        if (m_current) {
-            m_current->stop();
-            m_current->deleteLater();
-        }
+        if (!m_output)
+            if (SoundOutputModule *module = SoundModule())
+                m_output = module->createOutput();
+        return m_output.get();
     }
 
-    QPointer<QSoundEffect> m_current;
-    QPointer<QObject> m_currentEnd;
+    std::unique_ptr<SoundOutput> m_output;
     std::optional<bool> m_hadDevice;
 };
 
@@ -124,4 +100,9 @@ private:
 std::unique_ptr<WavePlayer> CreateSystemWavePlayer()
 {
     return std::make_unique<SystemWavePlayer>();
+}
+
+void PrepareSoundOutput()
+{
+    SoundModule();
 }

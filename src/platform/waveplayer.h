@@ -19,5 +19,9 @@ public:
     virtual void play(const QString &path, std::function<void()> finished = {}) = 0;
 };
 
-// The player on the system's sound output (Qt Multimedia).
+// The player on the system's sound output (Qt Multimedia, in a module loaded on
+// the first play or by PrepareSoundOutput).
 std::unique_ptr<WavePlayer> CreateSystemWavePlayer();
+
+// Loads the sound output module now, so that the first sound need not wait for it.
+void PrepareSoundOutput();

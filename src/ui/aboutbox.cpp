@@ -1,14 +1,14 @@
 #include "ui/aboutbox.h"
 
-#include "ui/localise.h"
-#include "platform/screens.h"
-#include "model/stringtable.h"
-#include "ui/background.h"
-#include "platform/topmost.h"
-#include "ui/picturesets.h"
-#include "platform/sysinfo.h"
 #include "model/settingstable.h"
+#include "model/stringtable.h"
+#include "platform/screens.h"
 #include "platform/soundeffects.h"
+#include "platform/sysinfo.h"
+#include "platform/topmost.h"
+#include "ui/background.h"
+#include "ui/localise.h"
+#include "ui/picturesets.h"
 
 #include <QFileInfo>
 #include <QFrame>

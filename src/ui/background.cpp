@@ -1,9 +1,9 @@
 #include "ui/background.h"
 #include "ui/retainedcanvas.h"
 
+#include "model/settingstable.h"
 #include "platform/screens.h"
 #include "ui/picturesets.h"
-#include "model/settingstable.h"
 
 #include <QHash>
 #include <QPainter>
@@ -72,7 +72,7 @@ QImage TextureImage(int number)
     static QHash<int, QImage> decoded;
     auto it = decoded.constFind(number);
     if (it == decoded.constEnd())
-        it = decoded.insert(number, BuiltInPicture(QStringLiteral(":/textures/%1").arg(number)).toImage());
+        it = decoded.insert(number, BuiltInImage(QStringLiteral(":/textures/%1").arg(number)));
     return *it;
 }
 

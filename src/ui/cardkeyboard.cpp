@@ -1,4 +1,5 @@
 #include "ui/cardkeyboard.h"
+#include "ui/platelabel.h"
 
 #include "model/cardlayout.h"
 #include "model/settingstable.h"
@@ -49,13 +50,9 @@ CardKeyboard::CardKeyboard(QWidget *strip, DeckView &deck)
     : QObject(strip)
     , m_strip(strip)
     , m_deck(deck)
-    , m_overlay(new QLabel(strip))
+    , m_overlay(new PlateLabel(strip, {Qt::black, QColor(255, 255, 224, 230), Qt::black, QMargins(7, 3, 7, 3), true}))
 {
     m_overlay->setObjectName(QStringLiteral("typedCode"));
-    m_overlay->setAlignment(Qt::AlignCenter);
-    m_overlay->setStyleSheet(
-        QStringLiteral("QLabel { color: black; background: rgba(255, 255, 224, 230); border: 1px solid black; "
-                       "border-radius: 3px; padding: 2px 6px; font-weight: bold; }"));
     m_overlay->hide();
     strip->setFocusPolicy(Qt::StrongFocus);
     strip->installEventFilter(this);

@@ -2,7 +2,7 @@
 
 #include "model/stringtable.h"
 
-#include <QLabel>
+#include "ui/platelabel.h"
 
 namespace {
 // The card menu's names of the groups.
@@ -29,15 +29,11 @@ CardsLeftView::CardsLeftView(QWidget *window, const CardTracker &cards)
     , m_cards(cards)
 {
     for (CardGroup group : AllCardGroups) {
-        auto *label = new QLabel(window);
-        label->setObjectName(QStringLiteral("cardsLeft(%1)").arg(GroupName(group)));
-        label->setAlignment(Qt::AlignCenter);
         // Light on a dark plate, to read on every background.
-        label->setStyleSheet(
-            QStringLiteral("QLabel { color: white; background: rgba(0, 0, 0, 150); border-radius: 3px; }"));
+        auto *label = new PlateLabel(window, {Qt::white, QColor(0, 0, 0, 150), QColor(), QMargins(), false});
+        label->setObjectName(QStringLiteral("cardsLeft(%1)").arg(GroupName(group)));
         label->hide();
         m_counts[static_cast<int>(group)] = label;
-        refresh(group);
     }
     connect(&cards, &CardTracker::cardChanged, this, [this](CardId card) { refresh(card.group); });
     connect(&cards, &CardTracker::deckChanged, this, [this] {
@@ -47,8 +43,18 @@ CardsLeftView::CardsLeftView(QWidget *window, const CardTracker &cards)
     });
 }
 
+void CardsLeftView::start()
+{
+    m_started = true;
+    for (CardGroup group : AllCardGroups)
+        refresh(group);
+    setShown(m_shown);
+}
+
 void CardsLeftView::refresh(CardGroup group)
 {
+    if (!m_started)
+        return;
     QLabel *label = count(group);
     const int left = m_cards.cardsLeft(group);
     label->setText(QString::number(left));
@@ -59,6 +65,8 @@ void CardsLeftView::refresh(CardGroup group)
 void CardsLeftView::setShown(bool shown)
 {
     m_shown = shown;
+    if (!m_started)
+        return;
     for (CardGroup group : AllCardGroups)
         count(group)->setVisible(shown && (group != CardGroup::Jokers || DeckHasJokers(m_cards.deck())));
 }

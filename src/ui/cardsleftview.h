@@ -18,6 +18,10 @@ public:
 
     QLabel *count(CardGroup group) const { return m_counts[static_cast<int>(group)]; }
 
+    // Counts and names the groups, and shows the counts if asked: once the window
+    // is shown, as the cards' names (see DeckView::nameCards).
+    void start();
+
     bool isShown() const { return m_shown; }
     void setShown(bool shown);
     // Sizes the counts' text to the cells they stand in.
@@ -29,4 +33,5 @@ private:
     const CardTracker &m_cards;
     std::array<QLabel *, AllCardGroups.size()> m_counts{};
     bool m_shown = false;
+    bool m_started = false;
 };

@@ -41,7 +41,6 @@ template <typename F> void DeckLayout::forEachPicture(F f) const
 
 void DeckLayout::ApplyLayout(int cardLayout, QSizeF clientTwips)
 {
-    HideCardImages();
     SetGridSize(m_metrics, shape(cardLayout));
     ComputeCellMetrics(m_metrics, clientTwips.width(), clientTwips.height());
     SizeCardImages();
@@ -50,14 +49,19 @@ void DeckLayout::ApplyLayout(int cardLayout, QSizeF clientTwips)
     ShowCardImages();
 }
 
-void DeckLayout::HideCardImages()
+void DeckLayout::showPictures()
 {
-    forEachPicture([](PictureGroup, int, CardImage *image) { image->setVisible(false); });
+    m_picturesShown = true;
+    ShowCardImages();
 }
 
-// Cards the deck does not hold stay hidden.
+// Cards the deck does not hold stay hidden. The others are not hidden while the
+// grid is laid out: nothing is drawn before the event loop runs again, and each
+// hide and show would be told to screen readers.
 void DeckLayout::ShowCardImages()
 {
+    if (!m_picturesShown)
+        return;
     const int deck = m_deck.deck();
     forEachPicture([deck](PictureGroup group, int i, CardImage *image) {
         image->setVisible(group == PictureGroup::MenuPictures || InDeck({static_cast<CardGroup>(group), i}, deck));

@@ -23,13 +23,15 @@ public:
 
     // A full pass for the layout and the window's client size in twips.
     void ApplyLayout(int cardLayout, QSizeF clientTwips);
+    // Shows the pictures, from now on: the window shows them once it is itself shown
+    // (see DeckView::nameCards).
+    void showPictures();
     // Places the pictures again with the metrics of the last pass.
     void PositionCardImages(int cardLayout);
 
     const LayoutMetrics &metrics() const { return m_metrics; }
 
 private:
-    void HideCardImages();
     void SizeCardImages();
     void ShowCardImages();
     template <typename F> void forEachPicture(F f) const;
@@ -38,4 +40,5 @@ private:
     std::array<CardImage *, 2> m_menu;
     CardsLeftView *m_counts;
     LayoutMetrics m_metrics;
+    bool m_picturesShown = false;
 };

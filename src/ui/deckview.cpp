@@ -19,8 +19,9 @@ DeckView::DeckView(QWidget *window, const CardTracker &cards)
     for (CardId id : AllCards()) {
         auto *image = new CardImage(window);
         image->setObjectName(QStringLiteral("%1(%2)").arg(GroupName(id.group)).arg(id.rank));
-        image->setAccessibleName(CardDisplayName(id));
         image->resize(36, 29);
+        // Shown, and named, once the window is (see nameCards).
+        image->hide();
         connect(image, &CardImage::released, this,
                 [this, id](Qt::MouseButton button) { emit cardReleased(id, button); });
         m_images[static_cast<int>(id.group)][id.rank] = image;
@@ -33,14 +34,27 @@ CardImage *DeckView::card(CardId card) const
     return m_images[static_cast<int>(card.group)][card.rank];
 }
 
+void DeckView::nameCards()
+{
+    m_named = true;
+    for (CardId id : AllCards())
+        nameCard(id, m_cards.state(id));
+}
+
 void DeckView::showState(CardId id, CardState state) const
+{
+    if (m_named)
+        nameCard(id, state);
+    showPicture(id, state);
+}
+
+void DeckView::nameCard(CardId id, CardState state) const
 {
     // Screen readers hear the state with the name; the change is announced.
     const QString name = CardDisplayName(id);
     card(id)->setAccessibleName(state == CardState::Cleared  ? name + ResString(226)
                                 : state == CardState::Marked ? name + ResString(227)
                                                              : name);
-    showPicture(id, state);
 }
 
 void DeckView::showPicture(CardId id, CardState state) const

@@ -25,6 +25,10 @@ public:
 
     // Gives every card the picture of its state.
     void RefreshCardPictures();
+    // Names every card for screen readers, and from now on each change of state.
+    // Not before the window is shown: the first name starts the screen reader
+    // bridge, whose round trips would otherwise hold up the window's mapping.
+    void nameCards();
 
     int deck() const { return m_cards.deck(); }
 
@@ -40,8 +44,10 @@ signals:
 
 private:
     void showState(CardId card, CardState state) const;
+    void nameCard(CardId card, CardState state) const;
     void showPicture(CardId card, CardState state) const;
 
     const CardTracker &m_cards;
     std::array<std::array<CardImage *, 13>, AllCardGroups.size()> m_images{};
+    bool m_named = false;
 };

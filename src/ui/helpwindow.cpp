@@ -1,8 +1,8 @@
 #include "ui/helpwindow.h"
-#include "ui/openwindows.h"
-#include "model/stringtable.h"
 #include "model/diagnostics.h"
 #include "model/settingstable.h"
+#include "model/stringtable.h"
+#include "ui/openwindows.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -1,14 +1,14 @@
 #include "ui/licencewindow.h"
 
-#include "ui/localise.h"
-#include "model/stringtable.h"
-#include "ui/background.h"
-#include "ui/shrinkingclose.h"
-#include "platform/topmost.h"
-#include "model/textfiles.h"
 #include "model/programpaths.h"
 #include "model/settingstable.h"
+#include "model/stringtable.h"
+#include "model/textfiles.h"
 #include "platform/soundeffects.h"
+#include "platform/topmost.h"
+#include "ui/background.h"
+#include "ui/localise.h"
+#include "ui/shrinkingclose.h"
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -8,10 +9,11 @@
 QPixmap CardPicture(int set, const QString &code);
 
 // Starts decoding the white faces on another thread, so that they are ready
-// when the main window first lays out its cards. Call it once QApplication exists:
-// image plugins may not be looked up while it is being built.
+// when the main window first lays out its cards. Call it first thing in main():
+// it needs no QApplication, and decodes while that is being built.
 void PreloadCardPictures();
 
 // A built-in picture by resource path without extension (":/menu/151"), taking
 // the double-resolution file on high-density screens.
+QImage BuiltInImage(const QString &basePath);
 QPixmap BuiltInPicture(const QString &basePath);

@@ -1,15 +1,15 @@
 #include "ui/splashwindow.h"
 
-#include "platform/desktopstate.h"
-#include "ui/localise.h"
-#include "platform/screens.h"
-#include "ui/background.h"
-#include "ui/shrinkingclose.h"
-#include "platform/topmost.h"
-#include "ui/picturesets.h"
-#include "platform/sysinfo.h"
 #include "model/settingstable.h"
+#include "platform/desktopstate.h"
+#include "platform/screens.h"
 #include "platform/soundeffects.h"
+#include "platform/sysinfo.h"
+#include "platform/topmost.h"
+#include "ui/background.h"
+#include "ui/localise.h"
+#include "ui/picturesets.h"
+#include "ui/shrinkingclose.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

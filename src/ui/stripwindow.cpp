@@ -51,7 +51,6 @@ StripWindow::StripWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("StripWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setAccessibleName(SettingsAppName);
 
     m_cards = new CardTracker(this);
     m_deck = new DeckView(this, *m_cards);
@@ -63,6 +62,7 @@ StripWindow::StripWindow(QWidget *parent)
         menuPictures[i] = new CardImage(this);
         menuPictures[i]->setObjectName(QStringLiteral("menuPictures(%1)").arg(i));
         menuPictures[i]->setCursor(Qt::PointingHandCursor);
+        menuPictures[i]->hide();
         connect(menuPictures[i], &CardImage::released, this, [this, i](Qt::MouseButton button) {
             if (button == Qt::LeftButton)
                 menuPictureClicked(i);
@@ -124,8 +124,6 @@ void StripWindow::Load()
     LocaliseForm(this);
     m_trayIcon = new TrayIcon(this, m_menus.fileMenu);
     setWindowTitle(SettingsAppName);
-    ::PaintBackground(this);
-    LoadMenuPictures();
 }
 
 void StripWindow::LoadMenuPictures()
@@ -139,6 +137,29 @@ void StripWindow::LoadMenuPictures()
     menuPictures[1]->setToolTip(ResString(214));
     menuPictures[0]->setAccessibleName(ResString(213));
     menuPictures[1]->setAccessibleName(ResString(214));
+}
+
+void StripWindow::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (visible && !m_contentShown)
+        showContent();
+}
+
+// The window is mapped first, and its content drawn, named and shown right after,
+// before the first frame: the window manager takes the window on meanwhile, instead
+// of waiting for the card faces and for the screen reader bridge, which the first
+// accessibility event of the program starts.
+void StripWindow::showContent()
+{
+    m_contentShown = true;
+    ResizeWork();
+    setAccessibleName(SettingsAppName);
+    LoadMenuPictures();
+    m_deck->nameCards();
+    m_cardsLeft->start();
+    m_layout->showPictures();
+    TraceStartup("main window content shown");
 }
 
 // Another deck puts every card back in play: asked first while any is cleared
@@ -322,9 +343,12 @@ void StripWindow::ResizeWork()
 {
     if (!m_ready)
         return;
-    ::PaintBackground(this);
     if (!(windowState() & Qt::WindowMinimized) && Settings().FrmMainCentered == 1)
         CenterMainWindow();
+    // Drawn and laid out once the window is mapped (see showContent).
+    if (!m_contentShown)
+        return;
+    ::PaintBackground(this);
     ApplyLayout();
 }
 

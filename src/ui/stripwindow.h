@@ -27,6 +27,9 @@ public:
     explicit StripWindow(QWidget *parent = nullptr);
     ~StripWindow() override;
 
+    // Shown the first time, the window names and shows its cards too.
+    void setVisible(bool visible) override;
+
     CardTracker &cards() { return *m_cards; }
     DeckView &deck() { return *m_deck; }
     CardsLeftView &cardsLeft() { return *m_cardsLeft; }
@@ -70,6 +73,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void showContent();
     void Load();
     void FollowSettings();
     void ShowCardsLeft(bool shown);
@@ -90,6 +94,7 @@ private:
     void rememberNormalGeometry();
 
     bool m_ready = false;
+    bool m_contentShown = false;
     CardTracker *m_cards = nullptr;
     DeckView *m_deck = nullptr;
     CardsLeftView *m_cardsLeft = nullptr;

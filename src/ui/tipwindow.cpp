@@ -1,13 +1,13 @@
 #include "ui/tipwindow.h"
 
-#include "ui/localise.h"
-#include "model/stringtable.h"
-#include "ui/shrinkingclose.h"
-#include "platform/topmost.h"
-#include "ui/picturesets.h"
 #include "model/programpaths.h"
 #include "model/settingstable.h"
+#include "model/stringtable.h"
 #include "platform/soundeffects.h"
+#include "platform/topmost.h"
+#include "ui/localise.h"
+#include "ui/picturesets.h"
+#include "ui/shrinkingclose.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/secondarywindow.h"
 #include "model/textfiles.h"
+#include "ui/secondarywindow.h"
 
 class QCheckBox;
 class QLabel;

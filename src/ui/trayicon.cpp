@@ -1,4 +1,5 @@
 #include "ui/trayicon.h"
+#include "ui/firstframe.h"
 
 #include "model/settingstable.h"
 #include "ui/secondarywindow.h"
@@ -17,15 +18,6 @@ TrayIcon::TrayIcon(QWidget *mainWindow, QMenu *fileMenu)
     , m_fileMenu(fileMenu)
 {
     setObjectName(QStringLiteral("TrayIcon"));
-    m_icon = new QSystemTrayIcon(mainWindow->windowIcon(), this);
-    m_icon->setObjectName(QStringLiteral("TrayIcon"));
-    m_icon->setToolTip(SettingsAppName);
-    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            LeftClick();
-        else if (reason == QSystemTrayIcon::Context)
-            RightClick();
-    });
     if (Settings().SystrayIconOnOff == 1)
         setShown(true);
     // A greyed switch leaves the icon as it is.
@@ -36,6 +28,24 @@ TrayIcon::TrayIcon(QWidget *mainWindow, QMenu *fileMenu)
 }
 
 TrayIcon::~TrayIcon() = default;
+
+// Made when first needed: asking the desktop which tray it has takes round trips
+// on the session bus, which the main window's first frame need not wait for.
+QSystemTrayIcon *TrayIcon::icon()
+{
+    if (!m_icon) {
+        m_icon = new QSystemTrayIcon(QApplication::windowIcon(), this);
+        m_icon->setObjectName(QStringLiteral("TrayIcon"));
+        m_icon->setToolTip(SettingsAppName);
+        connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                LeftClick();
+            else if (reason == QSystemTrayIcon::Context)
+                RightClick();
+        });
+    }
+    return m_icon;
+}
 
 bool TrayIcon::ignoringIcon() const
 {
@@ -90,10 +100,10 @@ void TrayIcon::setShown(bool shown)
 {
     m_shown = shown;
     if (!shown) {
-        m_icon->hide();
+        if (m_icon)
+            m_icon->hide();
         return;
     }
     // Docking the icon talks to the tray host; the main window need not wait for it.
-    QMetaObject::invokeMethod(
-        m_icon, [this] { m_icon->setVisible(m_shown); }, Qt::QueuedConnection);
+    WhenFirstDrawn(m_main, this, [this] { icon()->setVisible(m_shown); });
 }

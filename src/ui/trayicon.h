@@ -16,7 +16,7 @@ public:
     TrayIcon(QWidget *mainWindow, QMenu *fileMenu);
     ~TrayIcon() override;
 
-    QSystemTrayIcon *icon() const { return m_icon; }
+    QSystemTrayIcon *icon();
 
     // The icon in the notification area, or not. Without a tray on the desktop
     // Qt shows nothing and docks the icon should a tray appear later.

@@ -26,11 +26,15 @@ program=$(command -v "${exec_line%% *}")
 check "the entry starts the installed program" "$program" /usr/bin/orvane-tallyboard
 start_program
 win=$(wait_window "$caption")
+# Once the strip is drawn, the installed program loads its sound output module.
+module=$(dpkg -L orvane-tallyboard | grep -m1 '/orvane-tallyboard-sound\.so$' || true)
+check "the package holds the sound module" "$([ -f "$module" ] && echo yes)" yes
+until_true "the installed sound module loaded" grep -qF "$module" "/proc/$app_pid/maps"
 wmctrl -i -c "$win"
 wait_exit
 check "sounds come from the installed data folder" "$(ini_value Sounds SoundEffect4)" /usr/share/orvane-tallyboard/media/card.wav
 
 apt-get remove -y -qq orvane-tallyboard >/dev/null 2>&1 || fail "remove"
 trap cleanup EXIT
-check "removed cleanly" "$(ls /usr/bin/orvane-tallyboard /usr/share/orvane-tallyboard 2>/dev/null | wc -l)" 0
+check "removed cleanly" "$(ls /usr/bin/orvane-tallyboard /usr/share/orvane-tallyboard /usr/lib/*/orvane-tallyboard 2>/dev/null | wc -l)" 0
 passed

@@ -193,6 +193,8 @@ private slots:
     // cuts the first off, and each end is told once.
     void aPlayedFileReportsItsEnd()
     {
+        // The build's own sound output module loads.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("sound output module")));
         SetWavePlayer(nullptr);
         const std::unique_ptr<WavePlayer> system = CreateSystemWavePlayer();
         const QString path = file("short.wav", Wave(8000, 1, 16, 400));

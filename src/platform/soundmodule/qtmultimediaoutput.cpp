@@ -1,0 +1,107 @@
+// The sound output module: Qt Multimedia behind the SoundOutput interface.
+#include "platform/soundoutput.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QObject>
+#include <QPointer>
+#include <QSoundEffect>
+#include <QTimer>
+#include <QUrl>
+
+#include <utility>
+
+namespace {
+
+// The end of one play, reported once however it comes.
+class PlayEnd : public QObject {
+public:
+    PlayEnd(QSoundEffect *effect, double seconds, std::function<void(SoundOutput::End)> ended)
+        : QObject(effect)
+        , m_ended(std::move(ended))
+    {
+        connect(effect, &QSoundEffect::playingChanged, this, [this, effect] {
+            if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)
+                report(SoundOutput::End::Heard);
+        });
+        connect(effect, &QSoundEffect::statusChanged, this, [this, effect] {
+            if (effect->status() == QSoundEffect::Error)
+                report(SoundOutput::End::Failed);
+        });
+        // A stalled output must not hold the caller up.
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, this, [this] { report(SoundOutput::End::Heard); });
+        m_deadline.start(int(seconds * 1000) + 1500);
+    }
+    // Cut off or deleted: the sound has ended too.
+    ~PlayEnd() override { report(SoundOutput::End::Heard); }
+
+private:
+    void report(SoundOutput::End end)
+    {
+        m_deadline.stop();
+        if (auto ended = std::exchange(m_ended, nullptr))
+            ended(end);
+    }
+
+    std::function<void(SoundOutput::End)> m_ended;
+    QTimer m_deadline;
+};
+
+class QtMultimediaOutput : public SoundOutput {
+public:
+    // The last sound goes with the output, whoever waited for it told first.
+    ~QtMultimediaOutput() override
+    {
+        delete m_currentEnd;
+        delete m_current;
+    }
+
+    bool hasDevice() override { return !QMediaDevices::audioOutputs().isEmpty(); }
+
+    void play(const QString &path, double seconds, std::function<void(End)> ended) override
+    {
+        stopCurrent();
+        // A fresh effect per play: a reused QSoundEffect drops plays after a few.
+        auto *effect = new QSoundEffect(QMediaDevices::defaultAudioOutput());
+        m_current = effect;
+        m_currentEnd = new PlayEnd(effect, seconds, std::move(ended));
+        QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
+            if (effect->status() == QSoundEffect::Error)
+                effect->deleteLater();
+        });
+        QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
+            if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)
+                effect->deleteLater();
+        });
+        effect->setSource(QUrl::fromLocalFile(path));
+        effect->play();
+    }
+
+private:
+    void stopCurrent()
+    {
+        // Whoever waits for the sound cut off hears of its end now.
+        delete m_currentEnd;
+        if (m_current) {
+            m_current->stop();
+            m_current->deleteLater();
+        }
+    }
+
+    QPointer<QSoundEffect> m_current;
+    QPointer<QObject> m_currentEnd;
+};
+
+} // namespace
+
+class QtMultimediaSoundModule : public QObject, public SoundOutputModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID SoundOutputModule_iid)
+    Q_INTERFACES(SoundOutputModule)
+
+public:
+    std::unique_ptr<SoundOutput> createOutput() override { return std::make_unique<QtMultimediaOutput>(); }
+};
+
+#include "qtmultimediaoutput.moc"
