@@ -7,24 +7,12 @@
 #include "ui/picturesets.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-// The same pictures the icon theme gets at install; PNGs spare loading the SVG plugins at start.
-QIcon ProgramIcon(std::initializer_list<int> sizes)
-{
-    QIcon icon;
-    for (int size : sizes)
-        icon.addPixmap(BuiltInPicture(QStringLiteral(":/icons/hicolor/%1x%1/apps/" ORVANE_APP_ID).arg(size)));
-    return icon;
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -50,11 +38,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION_TEXT));
     QApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
-    // The sizes frames, task bars and the tray show come at once; the large ones, which the
-    // window manager reads and converts as it takes the window on, once the strip is drawn.
-    QApplication::setWindowIcon(ProgramIcon({16, 32, 48}));
     QApplication::setQuitOnLastWindowClosed(false);
-    TraceStartup("window icon set");
 
     // The system's language where the program has its texts, English elsewhere; Qt's own texts too.
     LoadStringTableFor(QLocale::system());
@@ -67,11 +51,13 @@ int main(int argc, char *argv[])
     TraceStartup("settings loaded");
     Application::instance().StartApplication();
     TraceStartup("start-up done, event loop next");
+    // The window manager reads and converts the icon as it takes a window on: the
+    // strip's comes once it is drawn, with the sound output.
     WhenFirstDrawn(Application::instance().mainWindow(), &app, [] {
         TraceStartup("first frame drawn");
         QApplication::setWindowIcon(ProgramIcon({16, 22, 24, 32, 48, 64, 128, 256}));
         PrepareSoundOutput();
-        TraceStartup("large icons set, sound output loaded");
+        TraceStartup("icon set, sound output loaded");
     });
     return app.exec();
 }

@@ -95,6 +95,14 @@ QPixmap BuiltInPicture(const QString &basePath)
     return QPixmap::fromImage(BuiltInImage(basePath));
 }
 
+QIcon ProgramIcon(std::initializer_list<int> sizes)
+{
+    QIcon icon;
+    for (int size : sizes)
+        icon.addPixmap(BuiltInPicture(QStringLiteral(":/icons/hicolor/%1x%1/apps/" ORVANE_APP_ID).arg(size)));
+    return icon;
+}
+
 QPixmap CardPicture(int set, const QString &code)
 {
     // Grey faces (set 0) or white ones, each in two or four suit colours.

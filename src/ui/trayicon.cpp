@@ -1,5 +1,6 @@
 #include "ui/trayicon.h"
 #include "ui/firstframe.h"
+#include "ui/picturesets.h"
 
 #include "model/settingstable.h"
 #include "ui/secondarywindow.h"
@@ -34,7 +35,7 @@ TrayIcon::~TrayIcon() = default;
 QSystemTrayIcon *TrayIcon::icon()
 {
     if (!m_icon) {
-        m_icon = new QSystemTrayIcon(QApplication::windowIcon(), this);
+        m_icon = new QSystemTrayIcon(ProgramIcon({16, 22, 24, 32, 48, 64}), this);
         m_icon->setObjectName(QStringLiteral("TrayIcon"));
         m_icon->setToolTip(SettingsAppName);
         connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
