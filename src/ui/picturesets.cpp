@@ -36,8 +36,10 @@ QImage DecodePngResource(const QString &path)
     const QByteArray data = QResource(path).uncompressedData();
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, data.constData(), size_t(data.size())))
+    if (!png_image_begin_read_from_memory(&png, data.constData(), size_t(data.size()))) {
+        png_image_free(&png);
         return {};
+    }
     // Byte order B, G, R, A is QImage's ARGB32 on a little-endian machine.
     png.format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
     QImage image(int(png.width), int(png.height), QImage::Format_ARGB32);
