@@ -14,8 +14,8 @@ until_named "Menu and Options"
 after_popups_change atspi_click "Menu and Options" 1
 menu_keys o
 options=$(wait_window Options)
-for _ in 1 2 3; do after_window_changes "$options" xdotool key ctrl+Tab; done
-xdotool mousemove --window "$options" $(((120 + 315 + 210) / 15 + 8)) $(((120 + 525 + 210) / 15 + 10)) click 1
+layout_tab "$options"
+click_layout_button "$options" 0
 docked() { # the vertical strip of nine rows at the right edge of the work area, in pixels
     local wx wy ww wh
     read -r wx wy ww wh < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | cut -d' ' -f1-4)

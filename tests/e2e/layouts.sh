@@ -21,14 +21,9 @@ win=$(wait_window "$caption")
 click_menu_picture "$win" 0
 menu_keys o
 options=$(wait_window Options)
-for _ in 1 2 3; do after_window_changes "$options" xdotool key ctrl+Tab; done
-# The layout buttons' places in the dialog's design, in pixels: the tab control at
-# 120 twips, the frame at 315, 525 inside it, the buttons at x 210 and these y.
-rows=(210 1050 630 1470) # layouts 0, 1, 2, 3
+layout_tab "$options"
 for layout in 2 3 1 0; do
-    x=$(((120 + 315 + 210) / 15 + 8))
-    y=$(((120 + 525 + ${rows[$layout]}) / 15 + 10))
-    xdotool mousemove --window "$options" "$x" "$y" click 1
+    click_layout_button "$options" "$layout"
     eventually "layout $layout docks the window" "$(expected_dock "$layout")" outer_geometry "$win"
 done
 xdotool key Escape

@@ -197,6 +197,16 @@ click_menu_picture() { # click_menu_picture WIN INDEX [LAYOUT]: opens that pictu
     after_popups_change xdotool mousemove --window "$1" "$x" "$y" click 1
 }
 
+# The Layout tab of an open Options dialog, the fourth.
+layout_tab() { # layout_tab OPTIONS
+    for _ in 1 2 3; do after_window_changes "$1" xdotool key ctrl+Tab; done
+}
+# A layout button on that tab, at its place in the dialog's design, in pixels: the tab
+# control at 120 twips, the frame at 315, 525 inside it, the buttons at x 210 and these y.
+click_layout_button() { # click_layout_button OPTIONS LAYOUT
+    local rows=(210 1050 630 1470) # layouts 0, 1, 2, 3
+    xdotool mousemove --window "$1" $(((120 + 315 + 210) / 15 + 8)) $(((120 + 525 + ${rows[$2]}) / 15 + 10)) click 1
+}
 menu_keys() { # types menu access keys one by one, each once the menus have answered the last
     local k
     for k in "$@"; do after_popups_change xdotool key "$k"; done

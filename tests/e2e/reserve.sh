@@ -11,8 +11,8 @@ win=$(wait_window "$caption")
 click_menu_picture "$win" 0
 menu_keys o
 options=$(wait_window Options)
-for _ in 1 2 3; do after_window_changes "$options" xdotool key ctrl+Tab; done
-xdotool mousemove --window "$options" $(((120 + 315 + 210) / 15 + 8)) $(((120 + 525 + 210) / 15 + 10)) click 1
+layout_tab "$options"
+click_layout_button "$options" 0
 xdotool key Escape
 eventually "Options closed" no is_viewable "$options"
 
