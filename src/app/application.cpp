@@ -31,7 +31,7 @@ Application::Application()
     });
 }
 
-void Application::StartApplication()
+void Application::StartApplication(Placement placement)
 {
     const SettingValues &settings = Settings();
     ApplyTaskListVisibility(settings.ShowInTaskList != 0);
@@ -46,6 +46,8 @@ void Application::StartApplication()
     TraceStartup("main window built");
     connectCommands(m_main);
     m_main->PlaceWindow(settings.FrmMainTop, settings.FrmMainLeft, settings.FrmMainHeight, settings.FrmMainWidth);
+    if (placement == Placement::Docked)
+        m_main->dockOnceFramed();
     m_main->ApplyAlwaysOnTop(settings.FrmMainOntop == 1);
     m_main->setReady(true);
     TraceStartup("main window placed");
@@ -85,7 +87,7 @@ void Application::mainWindowUnloaded()
         m_restarting = false;
         ResetSettings();
         LoadSettings();
-        StartApplication();
+        StartApplication(Placement::Docked);
         return;
     }
     // Tool windows do not count as last windows for Qt: the program ends here.

@@ -13,7 +13,10 @@ class Application : public QObject {
 public:
     static Application &instance();
 
-    void StartApplication();
+    // Where the strip first stands: where it was left, or docked as its layout
+    // docks it (after Reset All, whose stored place was made for no layout).
+    enum class Placement { Stored, Docked };
+    void StartApplication(Placement placement = Placement::Stored);
     // Closes the main window and starts again from the stored reset values.
     void RestartWithResetSettings();
 

@@ -1,5 +1,6 @@
 #include "model/cardlayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -149,22 +150,42 @@ QRect CellRect(const LayoutMetrics &m, QPoint cell)
     return QRect((c + 1) * m.GapX + c * m.CardWidth, (r + 1) * m.GapY + r * m.CardHeight, m.CardWidth, m.CardHeight);
 }
 
-void DockWindow(WindowGeometry &w, const GridShape &s, const QRect &workArea)
+QRect FaceRect(const QRect &slot, double aspect)
+{
+    if (slot.isEmpty() || aspect <= 0)
+        return QRect(slot.topLeft(), QSize(0, 0));
+    const int width = std::min(slot.width(), static_cast<int>(std::floor(slot.height() * aspect)));
+    const int height = std::min(slot.height(), static_cast<int>(std::floor(slot.width() / aspect)));
+    return QRect(slot.x() + (slot.width() - width) / 2, slot.y() + (slot.height() - height) / 2, width, height);
+}
+
+void DockWindow(WindowGeometry &w, const GridShape &s, const QRect &workArea, const QMargins &frame)
 {
     if (!ValidLayout(s.layout))
         return;
-    const double lines = Lines(s);
+    GridShape full = s;
+    full.deck = FullDeck;
+    const int fullLines = Lines(full);
+    const int lines = Lines(s);
+    // Along the edge: the whole work area for the full deck; for a smaller one
+    // as many of the full deck's cells as it has lines, and the frame.
+    const auto length = [&](int along, int frameAlong) {
+        if (lines >= fullLines)
+            return along;
+        const int cell = std::max(along - frameAlong, 0) / fullLines;
+        return std::min(along, lines * cell + frameAlong);
+    };
     switch (s.layout) {
     case 0:
     case 1:
-        w.SetHeight(workArea.height());
-        w.SetWidth(static_cast<int>(std::floor(w.Height() / lines * (s.layout == 0 ? 4.0 : 3.0))));
+        w.SetHeight(length(workArea.height(), frame.top() + frame.bottom()));
+        w.SetWidth(static_cast<int>(std::floor(workArea.height() / double(fullLines) * (s.layout == 0 ? 4.0 : 3.0))));
         w.SetTop(workArea.y());
-        w.SetLeft(workArea.width() - w.Width());
+        w.SetLeft(workArea.x() + workArea.width() - w.Width());
         break;
     default:
-        w.SetWidth(workArea.width());
-        w.SetHeight(static_cast<int>(std::floor(w.Width() / lines * (s.layout == 2 ? 4.0 : 2.5))));
+        w.SetWidth(length(workArea.width(), frame.left() + frame.right()));
+        w.SetHeight(static_cast<int>(std::floor(workArea.width() / double(fullLines) * (s.layout == 2 ? 4.0 : 2.5))));
         w.SetTop(workArea.y());
         w.SetLeft(workArea.x());
         break;

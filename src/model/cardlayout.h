@@ -2,6 +2,7 @@
 
 #include "model/cardmodel.h"
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <optional>
@@ -68,6 +69,12 @@ inline std::optional<QPoint> CountCell(int cardLayout, PictureGroup group)
 // The picture's rectangle in twips for a cell.
 QRect CellRect(const LayoutMetrics &m, QPoint cell);
 
+// Width over height of the card faces and menu pictures as drawn (square art).
+inline constexpr double FaceAspect = 1.0;
+// The face drawn in a picture's rectangle: as large as fits with the face's own
+// proportions, centred, so the space left over is the same on both sides.
+QRect FaceRect(const QRect &slot, double aspect = FaceAspect);
+
 // The outer geometry of a window, in twips, read back after every change.
 class WindowGeometry {
 public:
@@ -82,10 +89,12 @@ public:
     virtual void SetHeight(int twips) = 0;
 };
 
-// Docks a window as a strip along the work area: full height at the right edge
-// for the vertical layouts, full width along the top for the horizontal ones.
-// The strip's other side follows the number of rows (columns) of its grid.
-void DockWindow(WindowGeometry &window, const GridShape &shape, const QRect &workArea);
+// Docks a window as a strip along the work area: at the right edge from the top
+// for the vertical layouts, along the top from the left for the horizontal ones.
+// Its thickness follows the full deck's grid, whatever the deck, and the strip
+// ends where its last card ends: full length for the full deck, shorter for a
+// smaller one. The frame (twips) is what the window manager adds to the client.
+void DockWindow(WindowGeometry &window, const GridShape &shape, const QRect &workArea, const QMargins &frame = {});
 inline void DockWindow(WindowGeometry &window, int cardLayout, const QRect &workArea, bool countsBand = false)
 {
     DockWindow(window, GridShape{cardLayout, countsBand}, workArea);

@@ -7,6 +7,14 @@
 
 #include <QLabel>
 
+namespace {
+QRect PixelRect(const QRect &twips)
+{
+    return QRect(PixelsFromTwipsX(twips.x()), PixelsFromTwipsY(twips.y()), PixelsFromTwipsX(twips.width()),
+                 PixelsFromTwipsY(twips.height()));
+}
+} // namespace
+
 DeckLayout::DeckLayout(DeckView &deck, std::array<CardImage *, 2> menuImages, CardsLeftView *counts)
     : m_deck(deck)
     , m_menu(menuImages)
@@ -70,26 +78,23 @@ void DeckLayout::ShowCardImages()
 
 void DeckLayout::SizeCardImages()
 {
-    const QSize size(PixelsFromTwipsX(m_metrics.CardWidth), PixelsFromTwipsY(m_metrics.CardHeight));
-    forEachPicture([size](PictureGroup, int, CardImage *image) { image->resize(size); });
     if (m_counts)
-        m_counts->fitTo(size);
+        m_counts->fitTo(QSize(PixelsFromTwipsX(m_metrics.CardWidth), PixelsFromTwipsY(m_metrics.CardHeight)));
 }
 
 void DeckLayout::PositionCardImages(int cardLayout)
 {
+    // A picture is its face: clicks, the focus frame and screen readers' extents
+    // cover the face, not the cell around it.
     forEachPicture([&](PictureGroup group, int i, CardImage *image) {
-        if (const std::optional<QPoint> cell = PictureCell(shape(cardLayout), group, i)) {
-            const QRect twips = CellRect(m_metrics, *cell);
-            image->move(PixelsFromTwipsX(twips.x()), PixelsFromTwipsY(twips.y()));
-        }
+        if (const std::optional<QPoint> cell = PictureCell(shape(cardLayout), group, i))
+            image->setGeometry(FaceRect(PixelRect(CellRect(m_metrics, *cell))));
     });
     if (!hasCountsBand())
         return;
     for (CardGroup group : AllCardGroups) {
         if (const std::optional<QPoint> cell = CountCell(shape(cardLayout), PictureGroupOf(group))) {
-            const QRect twips = CellRect(m_metrics, *cell);
-            m_counts->count(group)->move(PixelsFromTwipsX(twips.x()), PixelsFromTwipsY(twips.y()));
+            m_counts->count(group)->move(PixelRect(CellRect(m_metrics, *cell)).topLeft());
         }
     }
 }

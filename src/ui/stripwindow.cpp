@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 // A menu command as the history names it: "Clear Spades", "Reset All".
@@ -175,9 +176,20 @@ void StripWindow::ChangeDeck(int deck)
         SetSetting(&SettingValues::Deck, m_cards->deck());
         return;
     }
+    const bool docked = m_ready && isDocked(m_layout->shape(Settings().CardLayout));
     m_cards->setDeck(deck);
-    if (m_ready)
-        ApplyLayout();
+    relayout(docked);
+}
+
+// A strip that was docked stays docked, as long or short as its new grid;
+// an undocked one fills its window again.
+void StripWindow::relayout(bool wasDocked)
+{
+    if (!m_ready)
+        return;
+    ApplyLayout();
+    if (wasDocked)
+        FitWindowToLayout();
 }
 
 // The counts take their cells (and the band the grid adds for them) at once.
@@ -186,9 +198,9 @@ void StripWindow::ShowCardsLeft(bool shown)
     m_menus.cardsLeftAction->setChecked(shown);
     if (m_cardsLeft->isShown() == shown)
         return;
+    const bool docked = m_ready && isDocked(m_layout->shape(Settings().CardLayout));
     m_cardsLeft->setShown(shown);
-    if (m_ready)
-        ApplyLayout();
+    relayout(docked);
 }
 
 // Undo and redo at the card menu's top, and their keys while the strip is active.
@@ -324,10 +336,24 @@ void StripWindow::ApplyLayout()
     m_layout->ApplyLayout(Settings().CardLayout, clientTwips());
 }
 
+QMargins StripWindow::frameTwips() const
+{
+    const QMargins frame = TwipsGeometry::FrameMargins(this);
+    return QMargins(RoundHalfEven(frame.left() * TwipsPerPixelX()), RoundHalfEven(frame.top() * TwipsPerPixelY()),
+                    RoundHalfEven(frame.right() * TwipsPerPixelX()),
+                    RoundHalfEven(frame.bottom() * TwipsPerPixelY()));
+}
+
 void StripWindow::FitWindowToLayout()
 {
-    DockWindow(m_outer, m_layout->shape(Settings().CardLayout), WorkAreaTwips());
+    DockWindow(m_outer, m_layout->shape(Settings().CardLayout), dockingAreaTwips(), frameTwips());
     m_layout->PositionCardImages(Settings().CardLayout);
+}
+
+// The docked place depends on the window manager's frame: docked once the frame is known.
+void StripWindow::dockOnceFramed()
+{
+    m_dockOnceFramed = true;
 }
 
 void StripWindow::CenterMainWindow()
@@ -366,38 +392,57 @@ public:
     QRect r;
 };
 
+// The work area the strip docks on, in twips: its screen's, as the other
+// windows' reservations leave it, without the strip's own.
+QRect StripWindow::dockingAreaTwips() const
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return WorkAreaTwips();
+    const QRect display = screen->virtualGeometry();
+    QRect area = screen->availableGeometry();
+    if (m_reservedEdge.right > 0 && area.right() == display.right() - m_reservedEdge.right)
+        area.setRight(display.right());
+    if (m_reservedEdge.top > 0 && area.top() == display.top() + m_reservedEdge.top)
+        area.setTop(display.top());
+    return QRect(RoundHalfEven(area.x() * TwipsPerPixelX()), RoundHalfEven(area.y() * TwipsPerPixelY()),
+                 RoundHalfEven(area.width() * TwipsPerPixelX()), RoundHalfEven(area.height() * TwipsPerPixelY()));
+}
+
+// Where the strip stands docked for a shape: its outer rectangle in pixels.
+QRect StripWindow::dockedRect(const GridShape &shape) const
+{
+    PlannedGeometry docked;
+    DockWindow(docked, shape, dockingAreaTwips(), frameTwips());
+    return QRect(PixelsFromTwipsX(docked.r.left()), PixelsFromTwipsY(docked.r.top()),
+                 PixelsFromTwipsX(docked.r.width()), PixelsFromTwipsY(docked.r.height()));
+}
+
+bool StripWindow::isDocked(const GridShape &shape) const
+{
+    if (!isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return false;
+    const QRect outer = frameGeometry();
+    const QRect want = dockedRect(shape);
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+    return !want.isEmpty() && near(outer.left(), want.left()) && near(outer.top(), want.top())
+           && near(outer.width(), want.width()) && near(outer.height(), want.height());
+}
+
 // While docked and asked to, the strip keeps its screen edge free of maximised
 // windows; undocked, hidden or closing, it gives the edge back.
 void StripWindow::KeepEdgeReserved()
 {
     ScreenEdgeReservation edge;
-    const QScreen *screen = this->screen();
     const int layout = Settings().CardLayout;
-    if (Settings().ReserveEdge == 1 && m_ready && isVisible() && screen
-        && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        // The work area as the other windows' reservations leave it: without the strip's own.
-        const QRect display = screen->virtualGeometry();
-        QRect area = screen->availableGeometry();
-        if (m_reservedEdge.right > 0 && area.right() == display.right() - m_reservedEdge.right)
-            area.setRight(display.right());
-        if (m_reservedEdge.top > 0 && area.top() == display.top() + m_reservedEdge.top)
-            area.setTop(display.top());
-        PlannedGeometry docked;
-        DockWindow(docked, m_layout->shape(layout),
-                   QRect(RoundHalfEven(area.x() * TwipsPerPixelX()), RoundHalfEven(area.y() * TwipsPerPixelY()),
-                         RoundHalfEven(area.width() * TwipsPerPixelX()),
-                         RoundHalfEven(area.height() * TwipsPerPixelY())));
+    if (Settings().ReserveEdge == 1 && m_ready && isDocked(m_layout->shape(layout))) {
+        const QRect display = screen()->virtualGeometry();
         const QRect outer = frameGeometry();
-        const QRect want(PixelsFromTwipsX(docked.r.left()), PixelsFromTwipsY(docked.r.top()),
-                         PixelsFromTwipsX(docked.r.width()), PixelsFromTwipsY(docked.r.height()));
-        const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
-        const bool isDocked = near(outer.left(), want.left()) && near(outer.top(), want.top())
-                              && near(outer.width(), want.width()) && near(outer.height(), want.height());
-        if (isDocked && layout < 2) {
+        if (layout < 2) {
             edge.right = display.right() + 1 - outer.left();
             edge.from = outer.top();
             edge.to = outer.bottom();
-        } else if (isDocked) {
+        } else {
             edge.top = outer.bottom() + 1 - display.top();
             edge.from = outer.left();
             edge.to = outer.right();
@@ -466,6 +511,8 @@ void StripWindow::settleFrame()
         m_outer.SetWidth(m_placedSize.width());
     }
     m_placedSize = QSize();
+    if (std::exchange(m_dockOnceFramed, false) && m_ready)
+        FitWindowToLayout();
 }
 
 // A change of the work area or the setting turned on: back to the centre.

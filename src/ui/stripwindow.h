@@ -35,6 +35,8 @@ public:
     CardsLeftView &cardsLeft() { return *m_cardsLeft; }
     TwipsGeometry &outer() { return m_outer; }
     const MainMenus &menus() const { return m_menus; }
+    // The grid of the last layout pass.
+    const LayoutMetrics &layoutMetrics() const { return m_layout->metrics(); }
     TrayIcon *trayIcon() const { return m_trayIcon; }
 
     // Sets Top, Left, Height and Width (twips, outer frame) in that order.
@@ -46,6 +48,8 @@ public:
 
     void ApplyLayout();
     void FitWindowToLayout();
+    // Docks the window as its layout docks it once it is shown and framed.
+    void dockOnceFramed();
     void CenterMainWindow();
     void PaintBackground();
     // Keeps the window on top or not, with the menu's check mark.
@@ -90,6 +94,11 @@ private:
     void PositionChanged();
     void QueryUnload();
     QSizeF clientTwips() const;
+    QMargins frameTwips() const;
+    QRect dockingAreaTwips() const;
+    QRect dockedRect(const GridShape &shape) const;
+    bool isDocked(const GridShape &shape) const;
+    void relayout(bool wasDocked);
     void settleFrame();
     void rememberNormalGeometry();
 
@@ -110,6 +119,7 @@ private:
     QSize m_placedSize;     // twips, until the window manager's frame is known
     QMargins m_placedFrame; // the frame assumed when the window was placed
     int m_settleTries = 0;
+    bool m_dockOnceFramed = false;
     // Outer place and size in twips while neither maximised nor minimised: a
     // close stores these, whatever state the window is in by then.
     QRect m_normalTwips;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The 32-card deck (seven to ace) docked at the right edge: the strip's grid
-# closes up to nine rows, which its cards fill from the top to the bottom edge.
+# closes up to nine rows of the full deck's cells, and the strip ends with them.
 source "$(dirname "$0")/lib.sh"
 
 first_run_quiet $'[Extras]\nDeck=32\n'
@@ -16,13 +16,19 @@ menu_keys o
 options=$(wait_window Options)
 layout_tab "$options"
 click_layout_button "$options" 0
-docked() { # the vertical strip of nine rows at the right edge of the work area, in pixels
-    local wx wy ww wh
+docked() { # as thick as the full deck's strip at the right edge, from the top, and shorter
+    local wx wy ww wh x y w h
     read -r wx wy ww wh < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | cut -d' ' -f1-4)
-    awk -v wy="$wy" -v ww="$ww" -v wh="$wh" 'BEGIN { H = wh * 15; W = int(H / 9 * 4); r = 1 / 15
-        printf "%d %d %d %d\n", int((ww * 15 - W) * r + 0.5), int(wy * 15 * r + 0.5), int(W * r + 0.5), int(H * r + 0.5) }'
+    read -r x y w h < <(outer_geometry "$win")
+    local full=$(((wh * 15 / 15 * 4) / 15))
+    if [ $((x + w)) -eq $((wx + ww)) ] && [ "$y" -eq "$wy" ] && [ $((w - full)) -ge -1 ] && [ $((w - full)) -le 1 ] &&
+        [ "$h" -lt $((wh * 3 / 4)) ]; then
+        echo docked
+    else
+        echo "$x $y $w $h in $wx $wy $ww $wh"
+    fi
 }
-eventually "the strip docked for nine rows" "$(docked)" outer_geometry "$win"
+eventually "the strip docked as thick as the full deck's, ending at its last card" docked docked
 xdotool key Escape
 
 # The seven of spades in the top-left cell, the ace of hearts in the eighth row

@@ -225,13 +225,57 @@ private slots:
         QCOMPARE(cells.size(), used);
         QCOMPARE(grid.width() * grid.height() - used, emptyCells);
 
-        // Docked, the strip's cells keep their shape whatever the deck.
-        FakeWindow window;
-        DockWindow(window, shape, QRect(0, 0, 19200, 13950));
-        if (layout < 2)
-            QCOMPARE(window.r.width(), int(std::floor(13950.0 / grid.height() * (layout == 0 ? 4 : 3))));
-        else
-            QCOMPARE(window.r.height(), int(std::floor(19200.0 / grid.width() * (layout == 2 ? 4 : 2.5))));
+        // Docked, the strip is as thick as the full deck's strip and ends where its
+        // last card ends; the cells it then fills are the full deck's, or larger.
+        const QRect area(0, 0, 19200, 13950);
+        const QMargins frame(60, 300, 60, 60);
+        GridShape full = shape;
+        full.deck = FullDeck;
+        LayoutMetrics fullGrid;
+        SetGridSize(fullGrid, full);
+        FakeWindow fullWindow, window;
+        DockWindow(fullWindow, full, area, frame);
+        DockWindow(window, shape, area, frame);
+        const bool vertical = layout < 2;
+        const auto thickness = [vertical](QRect r) { return vertical ? r.width() : r.height(); };
+        const auto length = [vertical](QRect r) { return vertical ? r.height() : r.width(); };
+        QCOMPARE(thickness(window.r), thickness(fullWindow.r));
+        QCOMPARE(length(fullWindow.r), vertical ? area.height() : area.width());
+        const int frameAlong = vertical ? frame.top() + frame.bottom() : frame.left() + frame.right();
+        const int frameAcross = vertical ? frame.left() + frame.right() : frame.top() + frame.bottom();
+        const int fullLines = vertical ? fullGrid.GridRows : fullGrid.GridColumns;
+        const int lines = vertical ? grid.height() : grid.width();
+        const int fullCell = (length(fullWindow.r) - frameAlong) / fullLines;
+        QCOMPARE(length(window.r), deck == FullDeck ? length(fullWindow.r) : lines * fullCell + frameAlong);
+        const QSize client = window.r.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        ComputeCellMetrics(m, client.width(), client.height());
+        LayoutMetrics f = fullGrid;
+        const QSize fullClient = fullWindow.r.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        ComputeCellMetrics(f, fullClient.width(), fullClient.height());
+        QVERIFY(m.CellWidth >= f.CellWidth && m.CellHeight >= f.CellHeight);
+        QVERIFY(thickness(window.r) - frameAcross > 0);
+    }
+
+    // A face keeps its proportions in any slot: as large as fits, centred, and
+    // never outside the slot.
+    void facesKeepTheirProportions_data()
+    {
+        QTest::addColumn<QRect>("slot");
+        QTest::addColumn<QRect>("face");
+        QTest::newRow("square") << QRect(60, 60, 540, 540) << QRect(60, 60, 540, 540);
+        QTest::newRow("wide") << QRect(10, 20, 300, 100) << QRect(110, 20, 100, 100);
+        QTest::newRow("tall") << QRect(10, 20, 100, 301) << QRect(10, 120, 100, 100);
+        QTest::newRow("odd leftover") << QRect(0, 0, 33, 30) << QRect(1, 0, 30, 30);
+        QTest::newRow("empty") << QRect(5, 5, 0, 40) << QRect(5, 5, 0, 0);
+    }
+    void facesKeepTheirProportions()
+    {
+        QFETCH(QRect, slot);
+        QFETCH(QRect, face);
+        QCOMPARE(FaceRect(slot), face);
+        // Another aspect: as wide as the slot allows, twice as wide as high.
+        const QRect wide = FaceRect(QRect(0, 0, 200, 200), 2.0);
+        QCOMPARE(wide, QRect(0, 50, 200, 100));
     }
 
     // A count stands at the end of its group's line: below (beside) the suit's
@@ -271,9 +315,11 @@ private slots:
         QTest::newRow("narrow vertical") << 1 << screen << false << QRect(19200 - 1494, 0, 1494, 13950);
         QTest::newRow("horizontal") << 2 << screen << false << QRect(0, 0, 19200, 5120);
         QTest::newRow("narrow horizontal") << 3 << screen << false << QRect(0, 0, 19200, 1714);
-        // The vertical strip's left ignores the work area's own left offset.
+        // The vertical strip stands at the work area's right edge, wherever the area starts.
         QTest::newRow("panel on the left")
-            << 0 << QRect(600, 300, 18600, 13650) << false << QRect(18600 - 3640, 300, 3640, 13650);
+            << 0 << QRect(600, 300, 18600, 13650) << false << QRect(19200 - 3640, 300, 3640, 13650);
+        QTest::newRow("second screen") << 1 << QRect(19200, 0, 19200, 13950) << false
+                                       << QRect(2 * 19200 - 1494, 0, 1494, 13950);
         QTest::newRow("panel on top") << 2 << QRect(0, 450, 19200, 13500) << false << QRect(0, 450, 19200, 5120);
         // With the counts band the cells keep their shape: the strip is as much narrower.
         QTest::newRow("vertical, counts") << 0 << screen << true << QRect(19200 - 3487, 0, 3487, 13950);

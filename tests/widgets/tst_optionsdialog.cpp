@@ -728,6 +728,34 @@ private slots:
         QCOMPARE(Settings().SoundPath[7], QStringLiteral("/elsewhere/7.wav"));
         QVERIFY(played().contains(QStringLiteral("close.wav")));
         QVERIFY(!played().contains(QStringLiteral("button.wav")));
+
+        // The strip stands docked as the reset layout docks it, not where the
+        // reset values put a window of no layout: along the right edge, its title
+        // in the work area, its faces square as at first run.
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        const QRect area = m_main->screen()->availableGeometry();
+        const QRect outer = m_main->frameGeometry();
+        QCOMPARE(outer.top(), area.top());
+        QCOMPARE(outer.right(), area.right());
+        QCOMPARE(outer.height(), area.height());
+        QVERIFY(outer.width() < area.width() / 4);
+        QVERIFY(area.contains(m_main->geometry().topLeft()));
+        const CardImage *ace = m_main->deck().card(CardGroup::Spades, 12);
+        QVERIFY(ace->width() >= 16);
+        QVERIFY(std::abs(ace->width() - ace->height()) <= 1);
+
+        // And that docked strip is what the close keeps.
+        const QRect twips(m_main->outer().Left(), m_main->outer().Top(), m_main->outer().Width(),
+                          m_main->outer().Height());
+        QSignalSpy gone(m_main, &StripWindow::unloaded);
+        m_main->close();
+        QTRY_COMPARE(gone.size(), 1);
+        SettingsStore saved;
+        const auto stored = [&saved](const char *key) {
+            return saved.ReadSetting(QStringLiteral("FormSettings"), QString::fromLatin1(key), -1).toInt();
+        };
+        QCOMPARE(QRect(stored("FrmMainLeft"), stored("FrmMainTop"), stored("FrmMainWidth"), stored("FrmMainHeight")),
+                 twips);
     }
 
     void outOfRangeValuesLoadWithinRangeUnwritten_data()

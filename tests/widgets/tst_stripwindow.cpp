@@ -1,11 +1,14 @@
 #include "testsupport.h"
 
 #include "app/application.h"
+#include "model/twips.h"
 #include "ui/stripwindow.h"
 #include "ui/cardimage.h"
+#include "ui/cardsleftview.h"
 #include "ui/deckview.h"
 #include "ui/picturesets.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -234,6 +237,140 @@ private slots:
         for (const QStringList &row : grid)
             seen << row.join(QLatin1Char(' '));
         QCOMPARE(seen, rows);
+    }
+
+    // At any window size a face keeps its proportions, as large as its picture's
+    // place allows and centred in it; measured on what is painted.
+    void facesKeepTheirProportions_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("deck");
+        QTest::addColumn<QSize>("size");
+        for (int layout = 0; layout < 4; ++layout)
+            for (int deck : {54, 24})
+                for (QSize size : {QSize(500, 300), QSize(133, 700), QSize(333, 333)})
+                    QTest::addRow("layout %d, %d cards, %dx%d", layout, deck, size.width(), size.height())
+                        << layout << deck << size;
+    }
+    void facesKeepTheirProportions()
+    {
+        QFETCH(int, layout);
+        QFETCH(int, deck);
+        QFETCH(QSize, size);
+        StripWindow *w = start();
+        QVERIFY(w);
+        SetSetting(&SettingValues::FrmMainBackStyle, 0);
+        SetSetting(&SettingValues::SolidBackColor, Pack(Untouched.red(), Untouched.green(), Untouched.blue()));
+        SetSetting(&SettingValues::Deck, deck);
+        SetSetting(&SettingValues::CardLayout, layout);
+        w->resize(size);
+        const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = shown.pixel(0, 0);
+        const LayoutMetrics &m = w->layoutMetrics();
+        const auto pixels = [](const QRect &twips) {
+            return QRect(PixelsFromTwipsX(twips.x()), PixelsFromTwipsY(twips.y()), PixelsFromTwipsX(twips.width()),
+                         PixelsFromTwipsY(twips.height()));
+        };
+
+        const auto check = [&](const QString &name, const QWidget *picture) {
+            const QPoint mid = picture->geometry().center();
+            const QPoint cell(int((mid.x() + 0.5) * TwipsPerPixelX()) / std::max(m.CellWidth, 1),
+                              int((mid.y() + 0.5) * TwipsPerPixelY()) / std::max(m.CellHeight, 1));
+            const QRect slot = pixels(CellRect(m, cell));
+            if (slot.width() < 6 || slot.height() < 6) { // too small to measure a drawing
+                QVERIFY(std::abs(picture->width() - picture->height() * FaceAspect) <= 1);
+                return;
+            }
+            // The painted face: from the picture's middle out to the background, within its place.
+            int left = mid.x(), right = mid.x(), top = mid.y(), bottom = mid.y();
+            while (left > slot.left() && shown.pixel(left - 1, mid.y()) != background)
+                --left;
+            while (right < slot.right() && shown.pixel(right + 1, mid.y()) != background)
+                ++right;
+            while (top > slot.top() && shown.pixel(mid.x(), top - 1) != background)
+                --top;
+            while (bottom < slot.bottom() && shown.pixel(mid.x(), bottom + 1) != background)
+                ++bottom;
+            const QRect painted(QPoint(left, top), QPoint(right, bottom));
+            const QString where = QStringLiteral("%1 painted at %2,%3 %4x%5 in %6,%7 %8x%9")
+                                      .arg(name)
+                                      .arg(painted.x())
+                                      .arg(painted.y())
+                                      .arg(painted.width())
+                                      .arg(painted.height())
+                                      .arg(slot.x())
+                                      .arg(slot.y())
+                                      .arg(slot.width())
+                                      .arg(slot.height());
+            QVERIFY2(std::abs(painted.width() - painted.height() * FaceAspect) <= 1, qPrintable(where));
+            // As large as fits: it fills its place in one direction.
+            QVERIFY2(std::abs(painted.width() - slot.width()) <= 1 || std::abs(painted.height() - slot.height()) <= 1,
+                     qPrintable(where));
+            // Centred: the place's left-over space alike on both sides.
+            QVERIFY2(std::abs((painted.left() - slot.left()) - (slot.right() - painted.right())) <= 1
+                         && std::abs((painted.top() - slot.top()) - (slot.bottom() - painted.bottom())) <= 1,
+                     qPrintable(where));
+            // The picture is the face: clicks, focus and extents cover it and no more.
+            QVERIFY2(picture->geometry().marginsAdded(QMargins(1, 1, 1, 1)).contains(painted)
+                         && painted.marginsAdded(QMargins(1, 1, 1, 1)).contains(picture->geometry()),
+                     qPrintable(where));
+        };
+        check(QStringLiteral("KS"), w->deck().card(CardGroup::Spades, 11));
+        check(QStringLiteral("AH"), w->deck().card(CardGroup::Hearts, 12));
+        check(QStringLiteral("main menu"), w->menuPictures[0]);
+        if (deck == 54)
+            check(QStringLiteral("BJ"), w->deck().card(CardGroup::Jokers, 0));
+    }
+
+    // Docked, a smaller deck gives a strip as thick as the full deck's that ends
+    // where its last card ends; changing the deck keeps it docked.
+    void dockedStripFitsItsDeck_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("counts");
+        for (int layout = 0; layout < 4; ++layout)
+            for (bool counts : {false, true})
+                QTest::addRow("layout %d%s", layout, counts ? ", counts" : "") << layout << counts;
+    }
+    void dockedStripFitsItsDeck()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, counts);
+        StripWindow *w = start();
+        QVERIFY(w);
+        SetSetting(&SettingValues::ShowCardsLeft, counts ? 1 : 0);
+        SetSetting(&SettingValues::CardLayout, layout);
+        const bool vertical = layout < 2;
+        const auto thickness = [vertical](QRect r) { return vertical ? r.width() : r.height(); };
+        const auto length = [vertical](QRect r) { return vertical ? r.height() : r.width(); };
+        const QRect area = w->screen()->availableGeometry();
+        const QRect full = w->frameGeometry();
+        QCOMPARE(length(full), length(area));
+        for (int deck : {52, 32, 24, 54}) {
+            SetSetting(&SettingValues::Deck, deck);
+            const QRect outer = w->frameGeometry();
+            const QString what = QStringLiteral("%1 cards: %2x%3").arg(deck).arg(outer.width()).arg(outer.height());
+            QVERIFY2(thickness(outer) == thickness(full), qPrintable(what));
+            QVERIFY2(outer.top() == area.top() && (vertical ? outer.right() == area.right() : outer.left() == area.left()),
+                     qPrintable(what));
+            // The far end of the last picture along the strip, and the client's end.
+            int end = 0;
+            const auto reach = [&](const QWidget *picture) {
+                if (picture->isVisibleTo(w))
+                    end = std::max(end, vertical ? picture->geometry().bottom() : picture->geometry().right());
+            };
+            w->deck().forEachCard([&](CardGroup, int, CardImage *card) { reach(card); });
+            reach(w->menuPictures[0]);
+            reach(w->menuPictures[1]);
+            for (CardGroup group : AllCardGroups)
+                reach(w->cardsLeft().count(group));
+            const int cell = vertical ? PixelsFromTwipsY(w->layoutMetrics().CellHeight)
+                                      : PixelsFromTwipsX(w->layoutMetrics().CellWidth);
+            const int clientEnd = vertical ? w->height() - 1 : w->width() - 1;
+            QVERIFY2(clientEnd - end <= cell / 5 + 1, qPrintable(what));
+            if (deck == 54)
+                QCOMPARE(outer, full);
+        }
     }
 
     void centringPutsTheWindowBack()
