@@ -7,5 +7,6 @@ runs=${2:-15}
 desk=$(mktemp -d /tmp/orvane-bench.XXXXXX)
 trap '"$root/scripts/desktop.sh" stop "$desk"; rm -rf "$desk"' EXIT
 eval "$("$root/scripts/desktop.sh" start "$desk")"
-settings="$XDG_CONFIG_HOME/Orvane/Orvane Tallyboard v2.02.01.ini"
+caption="Orvane Tallyboard v2.02.01"
+settings="$XDG_CONFIG_HOME/Orvane/$caption.ini"
 mkdir -p "$(dirname "$settings")"
