@@ -88,6 +88,9 @@ void Application::mainWindowUnloaded()
         StartApplication();
         return;
     }
-    // Tool windows do not count as last windows for Qt: the program ends here.
-    QCoreApplication::quit();
+    // Tool windows do not count as last windows for Qt: the program ends here,
+    // once the window is hidden and the event loop has told the window system:
+    // the program's teardown must not keep it on screen.
+    TraceClose("program quits next");
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

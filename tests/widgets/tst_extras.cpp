@@ -186,7 +186,7 @@ private slots:
         click(CardGroup::Spades, 10);
         click(CardGroup::Spades, 11, Qt::RightButton); // marked: still in play
         QCOMPARE(count(CardGroup::Spades)->text(), QStringLiteral("12"));
-        QCOMPARE(count(CardGroup::Spades)->accessibleName(), QStringLiteral("Spades left: 12"));
+        QCOMPARE(count(CardGroup::Spades)->accessibleName(), QStringLiteral("Spades: 12 left"));
         groupItem(1, 2)->trigger();
         QCOMPARE(count(CardGroup::Hearts)->text(), QStringLiteral("0"));
         type(QStringLiteral("bj"));
