@@ -8,7 +8,11 @@
 # The reference is the exit sound itself, read live from the sound server's
 # null sink: when its first sample reaches the server, and when it ends there
 # (its start plus the file's length). The strip must be gone within 0.3 s of
-# that end (of the request, with the sounds off).
+# that end (of the request, with the sounds off). Reading the monitor keeps the
+# null sink rendering in small steps, as a sound card plays; left idle, a null
+# sink has rendered up to 2 s of silence ahead and starts any new stream that
+# much later (pacat too): ORVANE_BENCH_IDLE_SINK=1 measures that way, without
+# the reference.
 #   bench/close.sh BUILD_DIR [N]
 # ORVANE_BENCH_LOGS=DIR keeps each run's orvane.close trace there.
 source "$(dirname "$0")/desktop.sh"
@@ -86,7 +90,16 @@ class Monitor:
         self.listening = True
 
 
-monitor = Monitor()
+class NoMonitor:
+    first = last = None
+    listening = False
+
+    def listen(self):
+        pass
+
+
+idle_sink = bool(os.environ.get('ORVANE_BENCH_IDLE_SINK'))
+monitor = NoMonitor() if idle_sink else Monitor()
 
 
 def measure(way, sound, number):
@@ -115,7 +128,7 @@ def measure(way, sound, number):
     gone = time.monotonic()
     status = app.wait(timeout=30)
     if status != 0:
-        raise SystemExit('the program ended with status %d (%s, sounds %s)' % (status, way, sound))
+        crashes.append('%s, sounds %s, run %d: status %d' % (way, 'on' if sound else 'off', number, status))
     time.sleep(0.3)  # the monitor's last chunks
     monitor.listening = False
     heard = (monitor.first - start) * 1000 if monitor.first else None
@@ -123,14 +136,17 @@ def measure(way, sound, number):
 
 
 results = {}
+crashes = []
 for number in range(1, runs + 1):
     for way in ('closebox', 'tray'):
         for sound in (True, False):
             results.setdefault((way, sound), []).append(measure(way, sound, number))
-monitor.rec.kill()
+if not idle_sink:
+    monitor.rec.kill()
 
 med = statistics.median
-print('exit sound close.wav: %.0f ms; medians of %d runs, from the close request:' % (sound_ms, runs))
+print('exit sound close.wav: %.0f ms; medians of %d runs, from the close request%s:'
+      % (sound_ms, runs, ' (the null sink left idle)' if idle_sink else ''))
 for way in ('closebox', 'tray'):
     on, off = results[(way, True)], results[(way, False)]
     heard = [h for _, h in on if h is not None]
@@ -141,7 +157,11 @@ for way in ('closebox', 'tray'):
               % (way, med(g for g, _ in on), med(heard), med(heard) + sound_ms, med(after_end),
                  med(g / (h + sound_ms) for g, h in on if h is not None)))
     else:
-        print('  %-8s sounds on:  gone %5.0f ms; no sound reached the server' % (way, med(g for g, _ in on)))
+        print('  %-8s sounds on:  gone %5.0f ms (ratio %.2f to the sound\'s length)%s'
+              % (way, med(g for g, _ in on), med(g for g, _ in on) / sound_ms,
+                 '' if idle_sink else '; no sound reached the server'))
     print('  %-8s sounds off: gone %5.0f ms' % (way, med(g for g, _ in off)))
     print('           runs on: %s | off: %s' % (' '.join('%.0f' % g for g, _ in on), ' '.join('%.0f' % g for g, _ in off)))
+if crashes:
+    print('runs that did not end with status 0: ' + '; '.join(crashes))
 PY

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "platform/desktopstate.h"
+#include "platform/screens.h"
 #include "ui/stripwindow.h"
 #include "ui/aboutbox.h"
 #include "ui/licencewindow.h"
@@ -37,7 +38,9 @@ void Application::StartApplication()
     ApplyTaskListVisibility(settings.ShowInTaskList != 0);
     QPointer<SplashWindow> splash;
     if (settings.SplashOnOff == 1) {
-        splash = ShowSplash(false);
+        // On the screen the strip will stand on, before the strip is built.
+        splash = ShowSplash(false, ScreenAtTwips(QRect(settings.FrmMainLeft, settings.FrmMainTop,
+                                                       settings.FrmMainWidth, settings.FrmMainHeight)));
         // Drawn before the main window, whose loading takes a moment.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         TraceStartup("splash shown");
@@ -64,7 +67,7 @@ void Application::StartApplication()
 void Application::connectCommands(StripWindow *window)
 {
     connect(window, &StripWindow::unloaded, this, &Application::mainWindowUnloaded);
-    connect(window, &StripWindow::splashRequested, this, [] { ShowSplash(true); });
+    connect(window, &StripWindow::splashRequested, this, [window] { ShowSplash(true, window->screen()); });
     connect(window, &StripWindow::tipsRequested, window, [window] { ShowTip(window); });
     connect(window, &StripWindow::aboutRequested, window, [window] { ShowAbout(window); });
     connect(window, &StripWindow::eulaRequested, window, [window] { ShowEula(window); });

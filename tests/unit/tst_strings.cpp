@@ -137,6 +137,11 @@ const QList<QPair<int, const char *>> Table{
     {256, "Clubs"},
     {257, "Big Joker"},
     {258, "Small Joker"},
+    {259, "Undo %1"},
+    {260, "Redo %1"},
+    {261, "Reset %1"},
+    {262, "Clear %1"},
+    {263, "Mark %1"},
 };
 
 } // namespace
