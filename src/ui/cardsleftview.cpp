@@ -100,8 +100,6 @@ void CardsLeftView::setShown(bool shown)
 
 void CardsLeftView::fitTo(QSize cell)
 {
-    if (m_counts[0] == nullptr)
-        return;
     QFont font = m_counts[0]->font();
     font.setBold(true);
     // As large as the cell's height allows, and narrow enough for the widest count.

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # With a German system locale the program speaks German: its menus answer to
-# the German access keys, and its pictures and dialogs carry German names.
+# the German access keys, and its pictures, counts and dialogs carry German names.
 source "$(dirname "$0")/lib.sh"
 
-first_run_quiet
+first_run_quiet $'[Extras]\nShowCardsLeft=1\n'
 export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
 start_program
 win=$(wait_window "$caption")
 until_named "Menü und Optionen"
 until_named "Kartenmenü"
 until_named "Pik Dame"
+until_named "Pik: noch 13"
 
 # Ansicht > Immer im Vordergrund: "a" then "v", which the English menus do not have.
 click_menu_picture "$win" 0
