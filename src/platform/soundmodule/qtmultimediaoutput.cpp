@@ -74,8 +74,14 @@ public:
     void play(const QString &path, double seconds, std::function<void(End)> ended) override
     {
         stopCurrent();
+        // Without a device Qt's effect neither plays nor fails: there is no end to wait for.
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull()) {
+            ended(End::Failed);
+            return;
+        }
         // A fresh effect per play: a reused QSoundEffect drops plays after a few.
-        auto *effect = new QSoundEffect(QMediaDevices::defaultAudioOutput());
+        auto *effect = new QSoundEffect(device);
         m_current = effect;
         m_currentEnd = new PlayEnd(effect, seconds, std::move(ended));
         QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
