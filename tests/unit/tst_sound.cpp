@@ -136,6 +136,17 @@ private slots:
         QCOMPARE(m_player.plays.size(), 2);
     }
 
+    // With the sounds off the sound system is not asked: asking it (Qt Multimedia
+    // talking to the sound server) held the close up for nothing.
+    void withTheSoundsOffTheDeviceIsNotAsked()
+    {
+        SetSetting(&SettingValues::SoundOnOff, 0);
+        int ends = 0;
+        PlaySoundEffect(SoundExit, [&] { ++ends; });
+        QCOMPARE(ends, 1);
+        QCOMPARE(m_player.deviceChecks, 0);
+    }
+
     void outOfRangeIdsPlayNothing()
     {
         PlaySoundEffect(-1);
