@@ -6,8 +6,9 @@ Usage: strings_check.py TRANSLATION.json en_US.json DATA_DIR
 The program uses every text as written, so a translation must keep what the
 code relies on: the same ids, the %1/%2 placeholders that arg() fills, one
 "&" accelerator where the English has one, the spaces at either end of texts
-that are joined to others, numbers that are read as numbers, and file names
-that point at files the program ships. Prints one line per fault and exits
+that are joined to others, numbers that are read as numbers (a menu picture's
+number may name another built-in menu picture), and file names that point at
+files the program ships. Prints one line per fault and exits
 with 1 if there is any, 2 if a file cannot be read.
 """
 
@@ -47,6 +48,17 @@ def load_table(path):
         if not isinstance(value, str):
             raise ValueError(f'id "{key}" holds no text')
     return pairs
+
+
+# The menu pictures, built in: a translation may choose its own by number.
+MENU_PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "menu")
+
+
+def swaps_menu_picture(en, text):
+    def picture(number):
+        return NUMBER.match(number) and os.path.isfile(os.path.join(MENU_PICTURES, number.strip() + ".png"))
+
+    return picture(en) and picture(text)
 
 
 def accelerators(text):
@@ -118,7 +130,7 @@ def check(translation, english, shipped):
         if edge(text) != edge(en):
             faults.append(f"{key}: leading/trailing whitespace differs from the English {en!r}: {text!r}")
 
-        if NUMBER.match(en) and text.strip() != en.strip():
+        if NUMBER.match(en) and text.strip() != en.strip() and not swaps_menu_picture(en, text):
             faults.append(f"{key}: the number {en.strip()!r} must stay, found {text!r}")
         if WEB_ADDRESS.match(en.strip()) and not WEB_ADDRESS.match(text.strip()):
             faults.append(f"{key}: must stay a web address, found {text!r}")

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "platform/desktopstate.h"
+#include "platform/screens.h"
 #include "ui/stripwindow.h"
 #include "ui/aboutbox.h"
 #include "ui/licencewindow.h"
@@ -37,7 +38,9 @@ void Application::StartApplication(Placement placement)
     ApplyTaskListVisibility(settings.ShowInTaskList != 0);
     QPointer<SplashWindow> splash;
     if (settings.SplashOnOff == 1) {
-        splash = ShowSplash(false);
+        // On the screen the strip will stand on, before the strip is built.
+        splash = ShowSplash(false, ScreenAtTwips(QRect(settings.FrmMainLeft, settings.FrmMainTop,
+                                                       settings.FrmMainWidth, settings.FrmMainHeight)));
         // Drawn before the main window, whose loading takes a moment.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         TraceStartup("splash shown");
@@ -66,7 +69,7 @@ void Application::StartApplication(Placement placement)
 void Application::connectCommands(StripWindow *window)
 {
     connect(window, &StripWindow::unloaded, this, &Application::mainWindowUnloaded);
-    connect(window, &StripWindow::splashRequested, this, [] { ShowSplash(true); });
+    connect(window, &StripWindow::splashRequested, this, [window] { ShowSplash(true, window->screen()); });
     connect(window, &StripWindow::tipsRequested, window, [window] { ShowTip(window); });
     connect(window, &StripWindow::aboutRequested, window, [window] { ShowAbout(window); });
     connect(window, &StripWindow::eulaRequested, window, [window] { ShowEula(window); });
@@ -90,6 +93,9 @@ void Application::mainWindowUnloaded()
         StartApplication(Placement::Docked);
         return;
     }
-    // Tool windows do not count as last windows for Qt: the program ends here.
-    QCoreApplication::quit();
+    // Tool windows do not count as last windows for Qt: the program ends here,
+    // once the window is hidden and the event loop has told the window system:
+    // the program's teardown must not keep it on screen.
+    TraceClose("program quits next");
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

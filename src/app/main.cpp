@@ -59,5 +59,7 @@ int main(int argc, char *argv[])
         PrepareSoundOutput();
         TraceStartup("icon set, sound output loaded");
     });
-    return app.exec();
+    const int status = app.exec();
+    TraceClose("event loop left");
+    return status;
 }

@@ -11,5 +11,13 @@ Q_DECLARE_LOGGING_CATEGORY(lcData)
 // Where the start-up spends its time: off by default, QT_LOGGING_RULES="orvane.startup.debug=true" shows it.
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
+// Where a close spends its time, from the request to the program's end: off by
+// default, QT_LOGGING_RULES="orvane.close.debug=true" shows it.
+Q_DECLARE_LOGGING_CATEGORY(lcClose)
+
 // Logs a step of the start-up with the milliseconds since the first step.
 void TraceStartup(const char *step);
+// Logs a step of a close with the milliseconds since the close was requested
+// (TraceCloseRequest starts the clock).
+void TraceCloseRequest(const char *how);
+void TraceClose(const char *step);

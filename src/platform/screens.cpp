@@ -24,6 +24,15 @@ QRect WorkAreaTwips(const QScreen *screen)
                  RoundHalfEven(area.width() * TwipsPerPixelX()), RoundHalfEven(area.height() * TwipsPerPixelY()));
 }
 
+QScreen *ScreenAtTwips(const QRect &twips)
+{
+    const QPoint middle(PixelsFromTwipsX(twips.x() + twips.width() / 2.0),
+                        PixelsFromTwipsY(twips.y() + twips.height() / 2.0));
+    if (QScreen *screen = QGuiApplication::screenAt(middle))
+        return screen;
+    return QGuiApplication::primaryScreen();
+}
+
 namespace {
 
 // Lives as long as the window it watches. The window's native handle comes and

@@ -31,7 +31,8 @@ bool SoundDeviceAvailable()
 
 void PlayWaveFile(const QString &path, std::function<void()> finished)
 {
-    if (!SoundDeviceAvailable() || Settings().SoundOnOff != 1) {
+    // The switch first: with the sounds off, the sound system is not even asked.
+    if (Settings().SoundOnOff != 1 || !SoundDeviceAvailable()) {
         if (finished)
             finished();
         return;

@@ -76,6 +76,10 @@ public:
             if (end == SoundOutput::End::Failed) {
                 qCWarning(lcSound).noquote() << "The sound output cannot play" << path;
                 QApplication::beep();
+            } else if (end == SoundOutput::End::Stalled) {
+                qCWarning(lcSound).noquote() << "The sound output stalled on" << path << "; going on without its end";
+            } else {
+                qCDebug(lcSound).noquote() << "Ended" << path;
             }
             if (finished)
                 finished();
@@ -86,13 +90,20 @@ private:
     SoundOutput *output()
     {
         if (!m_output)
-            if (SoundOutputModule *module = SoundModule())
+            if (SoundOutputModule *module = SoundModule()) {
                 m_output = module->createOutput();
+                // The player outlives the application; the last sound's effect and its
+                // connection to the sound server must not: they go with the event loop.
+                auto *app = QCoreApplication::instance();
+                if (app && !std::exchange(m_followsQuit, true))
+                    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] { m_output.reset(); });
+            }
         return m_output.get();
     }
 
     std::unique_ptr<SoundOutput> m_output;
     std::optional<bool> m_hadDevice;
+    bool m_followsQuit = false;
 };
 
 } // namespace

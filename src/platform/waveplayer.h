@@ -13,8 +13,8 @@ public:
     virtual bool deviceAvailable() = 0;
     // Starts a file playing and returns. A new play cuts off one still playing.
     // A path that names no playable file gives the desktop's alert sound.
-    // finished, when given, is called once: when the sound has ended, been cut
-    // off or failed, or at the latest the file's length and 1.5 s after the start;
+    // finished, when given, is called once: when the sound has ended (however
+    // late the output starts it), been cut off or failed, or the output stalled;
     // at once, before play returns, when nothing plays.
     virtual void play(const QString &path, std::function<void()> finished = {}) = 0;
 };

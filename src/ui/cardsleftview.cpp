@@ -4,7 +4,34 @@
 
 #include "ui/platelabel.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 namespace {
+// The sign a count is shown with: the suit's own, a star for the jokers (they have none).
+QChar GroupSign(CardGroup group)
+{
+    switch (group) {
+    case CardGroup::Spades:
+        return QChar(0x2660);
+    case CardGroup::Hearts:
+        return QChar(0x2665);
+    case CardGroup::Diamonds:
+        return QChar(0x2666);
+    case CardGroup::Clubs:
+        return QChar(0x2663);
+    case CardGroup::Jokers:
+        return QChar(0x2605);
+    }
+    return QChar(0x2605);
+}
+
+QString CountText(CardGroup group, int left)
+{
+    return GroupSign(group) + QLatin1Char(' ') + QString::number(left);
+}
+
 // The card menu's names of the groups.
 int CaptionId(CardGroup group)
 {
@@ -57,7 +84,7 @@ void CardsLeftView::refresh(CardGroup group)
         return;
     QLabel *label = count(group);
     const int left = m_cards.cardsLeft(group);
-    label->setText(QString::number(left));
+    label->setText(CountText(group, left));
     QString name = ResString(CaptionId(group));
     label->setAccessibleName(ResString(225).arg(name.remove(QLatin1Char('&'))).arg(left));
 }
@@ -73,10 +100,22 @@ void CardsLeftView::setShown(bool shown)
 
 void CardsLeftView::fitTo(QSize cell)
 {
+    QFont font = m_counts[0]->font();
+    font.setBold(true);
+    // As large as the cell's height allows, and narrow enough for the widest count.
+    int pixels = std::max(6, std::min(cell.height(), cell.width()) * 11 / 20);
+    const int room = cell.width() - 4;
+    for (; pixels > 6; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (CardGroup group : AllCardGroups)
+            widest = std::max(widest, metrics.horizontalAdvance(CountText(group, GroupSize(group))));
+        if (widest <= room)
+            break;
+    }
+    font.setPixelSize(pixels);
     for (QLabel *label : m_counts) {
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPixelSize(std::max(6, std::min(cell.height(), cell.width()) * 11 / 20));
         label->setFont(font);
         label->resize(cell);
     }

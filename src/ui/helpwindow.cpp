@@ -3,6 +3,7 @@
 #include "model/settingstable.h"
 #include "model/stringtable.h"
 #include "ui/openwindows.h"
+#include "ui/secondarywindow.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -20,6 +21,8 @@ void ShowHelp(const QString &path, QWidget *owner)
         window->setWindowTitle(SettingsAppName + ResString(218));
         window->setOpenExternalLinks(true);
         window->resize(640, 560);
+        // Beside the strip, not over it, and inside the work area.
+        PlaceBesideMainWindow(window, owner ? owner->window() : nullptr);
     }
     if (QFileInfo(path).isFile()) {
         window->setSource(QUrl::fromLocalFile(path));

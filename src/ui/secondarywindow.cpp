@@ -79,28 +79,41 @@ void SecondaryWindow::placeTwips(QWidget *control, int left, int top, int width,
         control->resize(PixelsFromTwipsX(width), PixelsFromTwipsY(height));
 }
 
-void SecondaryWindow::centreOnScreen()
+void SecondaryWindow::centreOnScreen(const QScreen *screen)
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
         move(screen->geometry().center() - rect().center());
 }
 
-void SecondaryWindow::placeBeside(const QWidget *mainWindow)
+void PlaceBesideMainWindow(QWidget *window, const QWidget *mainWindow)
 {
     const QScreen *screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    if (!mainWindow || !mainWindow->isVisible()) {
-        move(area.center() - rect().center());
+    const bool besideMain = mainWindow && mainWindow->isVisible();
+    // Not yet framed, the window will get the frame the main window has.
+    const QRect mainOuter = besideMain ? mainWindow->frameGeometry() : QRect();
+    const QMargins frame = besideMain ? QMargins(mainWindow->geometry().left() - mainOuter.left(),
+                                                 mainWindow->geometry().top() - mainOuter.top(),
+                                                 mainOuter.right() - mainWindow->geometry().right(),
+                                                 mainOuter.bottom() - mainWindow->geometry().bottom())
+                                      : QMargins();
+    const QSize room = area.size().shrunkBy(frame);
+    if (window->width() > room.width() || window->height() > room.height())
+        window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
+    if (!besideMain) {
+        window->move(area.center() - window->rect().center());
         return;
     }
-    // Not yet framed, this window will get the frame the main window has.
-    const QRect mainOuter = mainWindow->frameGeometry();
-    const QMargins frame(
-        mainWindow->geometry().left() - mainOuter.left(), mainWindow->geometry().top() - mainOuter.top(),
-        mainOuter.right() - mainWindow->geometry().right(), mainOuter.bottom() - mainWindow->geometry().bottom());
-    move(PlaceBeside(mainOuter, size().grownBy(frame), area));
+    window->move(PlaceBeside(mainOuter, window->size().grownBy(frame), area));
+}
+
+void SecondaryWindow::placeBeside(const QWidget *mainWindow)
+{
+    PlaceBesideMainWindow(this, mainWindow);
 }
 
 void SecondaryWindow::closeEvent(QCloseEvent *event)

@@ -7,6 +7,14 @@
 
 #include <functional>
 
+class QScreen;
+
+// Opens a window beside the main window, wholly inside the work area of the
+// screen that holds the main window (made smaller where it does not fit), so
+// that the main window stays in view; centred on that screen while the main
+// window is not shown.
+void PlaceBesideMainWindow(QWidget *window, const QWidget *mainWindow);
+
 // A fixed dialog frame: a title and a close box, no minimise or maximise box.
 inline constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
                                                     | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -39,8 +47,8 @@ public:
     void setClientSizeTwips(int width, int height);
     // A control's place in its parent, in twips; a negative size keeps the control's own.
     static void placeTwips(QWidget *control, int left, int top, int width = -1, int height = -1);
-    // Centres the window on the screen.
-    void centreOnScreen();
+    // Centres the window on a screen: the one given (the strip's), else the primary one.
+    void centreOnScreen(const QScreen *screen = nullptr);
     // Opens the window beside the main window, wholly on the screen that holds
     // it, so that the main window stays in view; centred on that screen while
     // the main window is not shown.

@@ -74,8 +74,9 @@ QPointer<SplashWindow> &LoadedSplash()
 
 } // namespace
 
-SplashWindow::SplashWindow(QWidget *owner)
+SplashWindow::SplashWindow(QWidget *owner, QScreen *screen)
     : SecondaryWindow(owner, Qt::SplashScreen | Qt::FramelessWindowHint)
+    , m_screen(screen)
 {
     setObjectName(QStringLiteral("SplashWindow"));
     setAccessibleName(SettingsAppName);
@@ -145,7 +146,7 @@ void SplashWindow::Load()
     palette.setColor(QPalette::Window, QColor(PackedToRgb(32768)));
     startupBox->setPalette(palette);
     startupBox->setAutoFillBackground(true);
-    centreOnScreen();
+    centreOnScreen(m_screen);
     // A splash type keeps it off most task bars; the state keeps it off the rest.
     SetSkipTaskbar(this, true);
     show();
@@ -209,11 +210,11 @@ void SplashWindow::keyPressEvent(QKeyEvent *event)
         SecondaryWindow::keyPressEvent(event);
 }
 
-SplashWindow *ShowSplash(bool stayOpen)
+SplashWindow *ShowSplash(bool stayOpen, QScreen *screen)
 {
     QPointer<SplashWindow> &splash = LoadedSplash();
     if (!splash || IsUnloading(splash)) {
-        splash = new SplashWindow; // loading shows it
+        splash = new SplashWindow(nullptr, screen); // loading shows it
     } else {
         splash->show();
         splash->raise();

@@ -2,6 +2,9 @@
 
 #include "ui/secondarywindow.h"
 
+#include <QPointer>
+#include <QScreen>
+
 #include <array>
 
 class QCheckBox;
@@ -15,7 +18,8 @@ class SplashWindow : public SecondaryWindow {
     Q_OBJECT
 
 public:
-    explicit SplashWindow(QWidget *owner = nullptr);
+    // Comes up centred on the screen given (the strip's), else on the primary one.
+    explicit SplashWindow(QWidget *owner = nullptr, QScreen *screen = nullptr);
 
     // The heart, club, spade and diamond.
     std::array<QLabel *, 4> suitImages{};
@@ -44,9 +48,10 @@ private:
     void startupBoxClicked();
 
     bool m_backgroundPressed = false;
+    QPointer<QScreen> m_screen;
 };
 
 // Shows the splash screen modeless, loading it unless it is loaded already,
 // and paints it at once. With stayOpen (the menu command) it does not close
-// by itself.
-SplashWindow *ShowSplash(bool stayOpen);
+// by itself. A new one comes up centred on the screen given, the strip's.
+SplashWindow *ShowSplash(bool stayOpen, QScreen *screen = nullptr);

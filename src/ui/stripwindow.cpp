@@ -39,11 +39,19 @@
 #include <utility>
 
 namespace {
-// A menu command as the history names it: "Clear Spades", "Reset All".
-QString StepName(const QMenu *submenu, const QAction *item)
+// Texts that name a step, each with the step or group where the language puts it.
+constexpr int UndoStepText = 259, RedoStepText = 260, ResetGroupStep = 261;
+
+// A menu command as the history names it: "Clear Spades", "Reset All" ("Pik entfernen").
+QString StepName(int submenu, const QAction *item)
 {
-    QString name = submenu->title() + QLatin1Char(' ') + item->text();
-    return name.remove(QLatin1Char('&'));
+    return ResString(ResetGroupStep + submenu).arg(item->text().remove(QLatin1Char('&')));
+}
+
+// "Undo" alone, or with the step it takes back: "Undo Clear Spades", "Rückgängig: Pik entfernen".
+void NameHistoryAction(QAction *action, int bareText, int stepText, const QString &step)
+{
+    action->setText(step.isEmpty() ? ResString(bareText) : ResString(stepText).arg(step));
 }
 } // namespace
 
@@ -213,6 +221,10 @@ void StripWindow::AddHistoryCommands()
     m_redoAction = history.createRedoAction(this, ResString(223));
     m_redoAction->setObjectName(QStringLiteral("redoAction"));
     m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(&history, &QUndoStack::undoTextChanged, m_undoAction,
+            [this](const QString &step) { NameHistoryAction(m_undoAction, 222, UndoStepText, step); });
+    connect(&history, &QUndoStack::redoTextChanged, m_redoAction,
+            [this](const QString &step) { NameHistoryAction(m_redoAction, 223, RedoStepText, step); });
     QMenu *menu = m_menus.cardMenu;
     QAction *first = menu->actions().value(0);
     menu->insertAction(first, m_undoAction);
@@ -250,17 +262,16 @@ void StripWindow::ConnectMenus()
 
     for (int s = 0; s < 3; ++s) {
         const CardState state = CardMenuStates[s];
-        QMenu *submenu = m.cardSubmenus[s];
         // "All" runs the five group commands in turn, each with its sound, as one step.
         QAction *all = m.cardItems[s][0];
-        connect(all, &QAction::triggered, this, [this, state, submenu, all] {
-            groupCommand({AllCardGroups.begin(), AllCardGroups.end()}, state, StepName(submenu, all));
+        connect(all, &QAction::triggered, this, [this, state, s, all] {
+            groupCommand({AllCardGroups.begin(), AllCardGroups.end()}, state, StepName(s, all));
         });
         for (int g = 0; g < 5; ++g) {
             const CardGroup group = CardMenuGroups[g];
             QAction *item = m.cardItems[s][g + 1];
             connect(item, &QAction::triggered, this,
-                    [this, group, state, submenu, item] { groupCommand({group}, state, StepName(submenu, item)); });
+                    [this, group, state, s, item] { groupCommand({group}, state, StepName(s, item)); });
         }
     }
 }
@@ -457,6 +468,8 @@ void StripWindow::KeepEdgeReserved()
 void StripWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    if (IsUnloading(this))
+        TraceClose("main window hidden");
     KeepEdgeReserved();
 }
 
@@ -539,6 +552,7 @@ void StripWindow::PositionChanged()
 void StripWindow::closeEvent(QCloseEvent *event)
 {
     if (ClassifyCloseRequest(this) == CloseRequest::Run) {
+        TraceCloseRequest("main window close requested");
         IgnoreInputWhileClosing(this);
         QueryUnload();
     }
@@ -547,6 +561,7 @@ void StripWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    TraceClose("main window unloaded");
     emit unloaded();
 }
 
@@ -568,6 +583,11 @@ void StripWindow::QueryUnload()
     if (!SaveSettings())
         ShowOkMessage(this, ResString(221).arg(QDir::toNativeSeparators(SettingsStore::DefaultIniPath())),
                       SettingsAppName);
+    TraceClose("settings saved");
     CloseOtherWindows(this);
-    PlaySoundEffect(SoundExit, [window = QPointer<StripWindow>(this)] { ShrinkAndClose(0, window); });
+    TraceClose("other windows closed, exit sound next");
+    PlaySoundEffect(SoundExit, [window = QPointer<StripWindow>(this)] {
+        TraceClose("exit sound ended");
+        ShrinkAndClose(0, window);
+    });
 }

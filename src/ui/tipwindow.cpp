@@ -182,6 +182,6 @@ void ShowTip(QWidget *owner)
         return;
     }
     tip = new TipWindow(owner);
-    tip->placeBeside(owner);
+    tip->centreOnScreen(owner ? owner->screen() : nullptr);
     tip->show();
 }

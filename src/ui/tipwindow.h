@@ -50,5 +50,6 @@ private:
 // The tips file beside the program, named by the string table.
 QString TipsFilePath();
 
-// Shows the tip of the day modeless; when it is open already, brings it forward.
+// Shows the tip of the day modeless, centred on the screen of its owner (the
+// strip); when it is open already, brings it forward.
 void ShowTip(QWidget *owner);

@@ -8,25 +8,25 @@ first_run_quiet $'[Extras]\nShowCardsLeft=1\n'
 start_program
 win=$(wait_window "$caption")
 until_named "Queen of Spades"
-until_named "Spades left: 13"
+until_named "Spades: 13 left"
 untouched=$(window_checksum "$win")
 
 # A click clears the queen (and makes the strip the active window, which the keys need).
 after_window_changes "$win" atspi_click "Queen of Spades" 1
 until_named "Queen of Spades, cleared"
-until_named "Spades left: 12"
+until_named "Spades: 12 left"
 echo "ok - the count of spades follows the click"
 
 # Ctrl+Z puts the queen's face back: the strip looks as it did.
 xdotool key ctrl+z
 eventually "the strip as before the click" "$untouched" window_checksum "$win"
 until_named "Queen of Spades"
-until_named "Spades left: 13"
+until_named "Spades: 13 left"
 
 # Typed by its code, the queen is cleared again; Ctrl+Y would redo, a typed code is a step of its own.
 xdotool type --delay 60 qs
 until_named "Queen of Spades, cleared"
-until_named "Spades left: 12"
+until_named "Spades: 12 left"
 xdotool key ctrl+z
 eventually "the typed card taken back" "$untouched" window_checksum "$win"
 

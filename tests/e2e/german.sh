@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # With a German system locale the program speaks German: its menus answer to
-# the German access keys, and its pictures and dialogs carry German names.
+# the German access keys, and its pictures, counts and dialogs carry German names.
 source "$(dirname "$0")/lib.sh"
 
 first_run_quiet
@@ -22,6 +22,12 @@ menu_keys o
 wait_window Optionen >/dev/null
 echo "ok - the Options dialog is titled Optionen"
 xdotool key Escape
+
+# Ansicht > Verbleibende Karten: the counts, named in German.
+click_menu_picture "$win" 0
+menu_keys a k
+until_named "Pik: noch 13"
+echo "ok - a screen reader hears the counts in German"
 wmctrl -i -c "$win"
 wait_exit
 check "on-top saved" "$(ini_value FormSettings FrmMainOnTop)" 1

@@ -103,7 +103,7 @@ const QList<QPair<int, const char *>> Table{
     {222, "Undo"},
     {223, "Redo"},
     {224, "&Cards Left"},
-    {225, "%1 left: %2"},
+    {225, "%1: %2 left"},
     {226, ", cleared"},
     {227, ", marked"},
     {228, "Another deck puts every card back in play. Change the deck?"},
@@ -137,6 +137,11 @@ const QList<QPair<int, const char *>> Table{
     {256, "Clubs"},
     {257, "Big Joker"},
     {258, "Small Joker"},
+    {259, "Undo %1"},
+    {260, "Redo %1"},
+    {261, "Reset %1"},
+    {262, "Clear %1"},
+    {263, "Mark %1"},
 };
 
 } // namespace
@@ -310,7 +315,9 @@ private slots:
     {
         QVERIFY(LoadStringTableFor(QLocale(QStringLiteral("de_DE"))));
         QCOMPARE(ResString(169), QStringLiteral("&Datei"));
-        QCOMPARE(ResString(216), QStringLiteral("151")); // a picture number, not a text
+        // Picture numbers, not texts: the German menu pictures carry German words.
+        QCOMPARE(ResString(216), QStringLiteral("153"));
+        QCOMPARE(ResString(217), QStringLiteral("154"));
         // The cards' names, which screen readers and the undo entries say, follow the language.
         QCOMPARE(CardDisplayName({CardGroup::Spades, 10}), QStringLiteral("Pik Dame"));
         QCOMPARE(CardDisplayName({CardGroup::Jokers, 0}), QStringLiteral("Großer Joker"));

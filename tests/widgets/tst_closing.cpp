@@ -8,6 +8,8 @@
 #include "ui/shrinkingclose.h"
 #include "ui/stripwindow.h"
 
+#include <QAbstractEventDispatcher>
+#include <QMenu>
 #include <QPointer>
 #include <QtTest>
 
@@ -39,6 +41,19 @@ protected:
 private:
     QPointer<QWidget> m_window;
 };
+
+// The timers running on a window and everything in it, in milliseconds.
+QList<int> RunningTimers(QObject *window)
+{
+    QList<int> intervals;
+    QList<QObject *> objects = window->findChildren<QObject *>();
+    objects.append(window);
+    for (QObject *object : objects)
+        for (const QAbstractEventDispatcher::TimerInfo &timer :
+             QAbstractEventDispatcher::instance()->registeredTimers(object))
+            intervals.append(timer.interval);
+    return intervals;
+}
 
 } // namespace
 
@@ -154,6 +169,42 @@ private slots:
         QTRY_COMPARE(unloaded.size(), 1);
         QVERIFY(watcher.steps > 1);
         QVERIFY(!closedMeanwhile);
+        QCOMPARE(sounds(), QStringList{"close.wav"});
+    }
+
+    // Closed by its close box or by Exit (the tray icon's menu is the File menu),
+    // the strip stays while the exit sound plays, however long the sound takes,
+    // with no clock running for it, and goes the moment the sound's own end is
+    // reported.
+    void theStripGoesAtTheExitSoundsOwnEnd_data()
+    {
+        QTest::addColumn<bool>("byExit");
+        QTest::newRow("close box") << false;
+        QTest::newRow("Exit, as in the tray icon's menu") << true;
+    }
+    void theStripGoesAtTheExitSoundsOwnEnd()
+    {
+        QFETCH(bool, byExit);
+        SetSetting(&SettingValues::ShrinkWindow, 0);
+        m_player.holdEnds = true;
+        QPointer<StripWindow> w = m_window;
+        QSignalSpy unloaded(w, &StripWindow::unloaded);
+        if (byExit)
+            w->menus().exitAction->trigger();
+        else
+            QVERIFY(!w->close());
+        QCOMPARE(sounds(), QStringList{"close.wav"});
+        QVERIFY(m_player.plays[0].wait);
+        QCoreApplication::processEvents();
+        QVERIFY(w->isVisible());
+        QCOMPARE(unloaded.size(), 0);
+        // Nothing waits by the clock: no timer of a second or more.
+        for (int interval : RunningTimers(w))
+            QVERIFY2(interval < 1000, qPrintable(QString::number(interval)));
+
+        m_player.endPlay();
+        QCOMPARE(unloaded.size(), 1);
+        QVERIFY(!w || w->isHidden());
         QCOMPARE(sounds(), QStringList{"close.wav"});
     }
 

@@ -3,6 +3,7 @@
 #include "windowsupport.h"
 
 #include "app/application.h"
+#include "model/stringtable.h"
 #include "platform/soundeffects.h"
 #include "ui/cardimage.h"
 #include "ui/cardkeyboard.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -78,6 +80,26 @@ private slots:
             m_window->close();
         QTRY_VERIFY(!m_window);
         SetWavePlayer(nullptr);
+        QVERIFY(LoadStringTableFor(QLocale(QStringLiteral("en_US"))));
+    }
+
+    // The strip as it starts in a language: its menus and names in that language's texts.
+    void restartIn(const char *locale)
+    {
+        m_window->close();
+        QTRY_VERIFY(!m_window);
+        QVERIFY(LoadStringTableFor(QLocale(QLatin1String(locale))));
+        init();
+    }
+    QString accessibleName(QObject *object)
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(object);
+        return face ? face->text(QAccessible::Name) : QString();
+    }
+    QString menuEntryName(QMenu *menu, int index)
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(menu);
+        return face && face->child(index) ? face->child(index)->text(QAccessible::Name) : QString();
     }
 
     // Each kind of step is named in the card menu; undo and redo sound like a click.
@@ -118,6 +140,56 @@ private slots:
         QCOMPARE(state(CardGroup::Spades, 10), CardState::Cleared);
     }
 
+    // In German the history's own words name the step, in German order, in the
+    // menu and for screen readers alike.
+    void undoAndRedoNameTheStepInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("undoCard");
+        QTest::addColumn<QString>("undoGroup");
+        QTest::addColumn<QString>("redoGroup");
+        QTest::addColumn<QString>("undoAll");
+        QTest::addColumn<QString>("bareUndo");
+        QTest::newRow("English") << "en_US"
+                                 << "Undo Queen of Spades"
+                                 << "Undo Clear Spades"
+                                 << "Redo Clear Spades"
+                                 << "Undo Mark All"
+                                 << "Undo";
+        QTest::newRow("German") << "de_DE"
+                                << "Rückgängig: Pik Dame"
+                                << "Rückgängig: Pik entfernen"
+                                << "Wiederholen: Pik entfernen"
+                                << "Rückgängig: Alle markieren"
+                                << "Rückgängig";
+    }
+    void undoAndRedoNameTheStepInTheLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, undoCard);
+        QFETCH(QString, undoGroup);
+        QFETCH(QString, redoGroup);
+        QFETCH(QString, undoAll);
+        QFETCH(QString, bareUndo);
+        restartIn(locale.toLatin1().constData());
+        QAction *undo = cardMenuEntry(0);
+        QAction *redo = cardMenuEntry(1);
+        QMenu *menu = m_window->menus().cardMenu;
+        QCOMPARE(undo->text(), bareUndo);
+
+        click(CardGroup::Spades, 10);
+        QCOMPARE(undo->text(), undoCard);
+        QCOMPARE(menuEntryName(menu, 0), undoCard);
+        groupItem(1, 1)->trigger();
+        QCOMPARE(undo->text(), undoGroup);
+        QCOMPARE(menuEntryName(menu, 0), undoGroup);
+        undo->trigger();
+        QCOMPARE(redo->text(), redoGroup);
+        QCOMPARE(menuEntryName(menu, 1), redoGroup);
+        groupItem(2, 0)->trigger();
+        QCOMPARE(undo->text(), undoAll);
+    }
+
     void undoKeys_data()
     {
         QTest::addColumn<int>("redoKey");
@@ -152,6 +224,50 @@ private slots:
 
     // In every layout the counts stand in cells of their own, apart from every
     // card, and follow every change at once.
+    // Each count shows its suit's sign (the jokers a star) and says to a screen
+    // reader what it counts, in the language of the texts, in every deck.
+    void countsShowTheirSignAndSayTheirSuit_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("deck");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        const auto row = [](const char *tag, const char *locale, int deck, CardGroup group, const char *text,
+                            const char *name) {
+            QTest::newRow(tag) << QString::fromLatin1(locale) << deck << int(group) << QString::fromUtf8(text)
+                               << QString::fromUtf8(name);
+        };
+        row("en spades", "en_US", 54, CardGroup::Spades, "♠ 12", "Spades: 12 left");
+        row("en hearts", "en_US", 54, CardGroup::Hearts, "♥ 12", "Hearts: 12 left");
+        row("en diamonds", "en_US", 54, CardGroup::Diamonds, "♦ 12", "Diamonds: 12 left");
+        row("en clubs", "en_US", 54, CardGroup::Clubs, "♣ 12", "Clubs: 12 left");
+        row("en jokers", "en_US", 54, CardGroup::Jokers, "★ 1", "Jokers: 1 left");
+        row("en 24 cards", "en_US", 24, CardGroup::Clubs, "♣ 5", "Clubs: 5 left");
+        row("de spades", "de_DE", 54, CardGroup::Spades, "♠ 12", "Pik: noch 12");
+        row("de diamonds", "de_DE", 54, CardGroup::Diamonds, "♦ 12", "Karo: noch 12");
+        row("de jokers", "de_DE", 54, CardGroup::Jokers, "★ 1", "Joker: noch 1");
+        row("de 32 cards", "de_DE", 32, CardGroup::Hearts, "♥ 7", "Herz: noch 7");
+    }
+    void countsShowTheirSignAndSayTheirSuit()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, deck);
+        QFETCH(int, group);
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        restartIn(locale.toLatin1().constData());
+        SetSetting(&SettingValues::Deck, deck);
+        SetSetting(&SettingValues::ShowCardsLeft, 1);
+        const CardGroup cardGroup = static_cast<CardGroup>(group);
+        click(cardGroup, GroupSize(cardGroup) - 1); // the ace, or the small joker
+        QLabel *label = count(cardGroup);
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->accessibleName(), name);
+        QCOMPARE(accessibleName(label), name);
+    }
+
     void cardsLeftFollowEveryChange_data()
     {
         QTest::addColumn<int>("layout");
@@ -182,17 +298,27 @@ private slots:
             taken << label->geometry();
         }
 
-        QCOMPARE(count(CardGroup::Spades)->text(), QStringLiteral("13"));
+        // The widest count, sign and two digits, fits its plate.
+        for (CardGroup group : AllCardGroups) {
+            QLabel *label = count(group);
+            const int widest = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            QVERIFY2(widest <= label->width(), qPrintable(QStringLiteral("%1: %2 px of text on a plate of %3")
+                                                              .arg(GroupName(group))
+                                                              .arg(widest)
+                                                              .arg(label->width())));
+        }
+
+        QCOMPARE(count(CardGroup::Spades)->text(), QStringLiteral("♠ 13"));
         click(CardGroup::Spades, 10);
         click(CardGroup::Spades, 11, Qt::RightButton); // marked: still in play
-        QCOMPARE(count(CardGroup::Spades)->text(), QStringLiteral("12"));
-        QCOMPARE(count(CardGroup::Spades)->accessibleName(), QStringLiteral("Spades left: 12"));
+        QCOMPARE(count(CardGroup::Spades)->text(), QStringLiteral("♠ 12"));
+        QCOMPARE(count(CardGroup::Spades)->accessibleName(), QStringLiteral("Spades: 12 left"));
         groupItem(1, 2)->trigger();
-        QCOMPARE(count(CardGroup::Hearts)->text(), QStringLiteral("0"));
+        QCOMPARE(count(CardGroup::Hearts)->text(), QStringLiteral("♥ 0"));
         type(QStringLiteral("bj"));
-        QCOMPARE(count(CardGroup::Jokers)->text(), QStringLiteral("1"));
+        QCOMPARE(count(CardGroup::Jokers)->text(), QStringLiteral("★ 1"));
         QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(count(CardGroup::Jokers)->text(), QStringLiteral("2"));
+        QCOMPARE(count(CardGroup::Jokers)->text(), QStringLiteral("★ 2"));
 
         item->trigger();
         QCOMPARE(Settings().ShowCardsLeft, 0);

@@ -619,6 +619,9 @@ int main(int argc, char **argv)
 
     writePng("menu/151.png", 100, [](QPainter &p) { menuPicture(p, "Card", "Menu"); });
     writePng("menu/152.png", 100, [](QPainter &p) { menuPicture(p, "Main", "Menu"); });
+    // German pictures; the German string table chooses them (ids 216, 217).
+    writePng("menu/153.png", 100, [](QPainter &p) { menuPicture(p, "Karten", "Menü"); });
+    writePng("menu/154.png", 100, [](QPainter &p) { menuPicture(p, "Haupt", "Menü"); });
 
     const struct {
         const char *name;

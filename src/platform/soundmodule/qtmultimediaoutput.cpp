@@ -28,24 +28,36 @@ public:
             if (effect->status() == QSoundEffect::Error)
                 report(SoundOutput::End::Failed);
         });
-        // A stalled output must not hold the caller up.
-        m_deadline.setSingleShot(true);
-        connect(&m_deadline, &QTimer::timeout, this, [this] { report(SoundOutput::End::Heard); });
-        m_deadline.start(int(seconds * 1000) + 1500);
+        // The end is the effect's own: a sound server may start a stream late (a
+        // null sink by up to its 2 s of latency, a Bluetooth one by seconds), and
+        // the caller waits for the sound however late it comes. Only an output
+        // that stalls is given up on: one that has not taken the whole sound long
+        // after its length, or has taken it and says no end.
+        m_stalled.setSingleShot(true);
+        connect(&m_stalled, &QTimer::timeout, this, [this] { report(SoundOutput::End::Stalled); });
+        m_stalled.start(int(seconds * 1000) + StartAllowanceMs);
+        connect(effect, &QSoundEffect::loopsRemainingChanged, this, [this, effect] {
+            if (effect->loopsRemaining() == 0)
+                m_stalled.start(DrainAllowanceMs);
+        });
     }
     // Cut off or deleted: the sound has ended too.
     ~PlayEnd() override { report(SoundOutput::End::Heard); }
 
 private:
+    // Far beyond any server's start-up and any output buffer.
+    static constexpr int StartAllowanceMs = 5000;
+    static constexpr int DrainAllowanceMs = 1500;
+
     void report(SoundOutput::End end)
     {
-        m_deadline.stop();
+        m_stalled.stop();
         if (auto ended = std::exchange(m_ended, nullptr))
             ended(end);
     }
 
     std::function<void(SoundOutput::End)> m_ended;
-    QTimer m_deadline;
+    QTimer m_stalled;
 };
 
 class QtMultimediaOutput : public SoundOutput {
@@ -62,8 +74,14 @@ public:
     void play(const QString &path, double seconds, std::function<void(End)> ended) override
     {
         stopCurrent();
+        // Without a device Qt's effect neither plays nor fails: there is no end to wait for.
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull()) {
+            ended(End::Failed);
+            return;
+        }
         // A fresh effect per play: a reused QSoundEffect drops plays after a few.
-        auto *effect = new QSoundEffect(QMediaDevices::defaultAudioOutput());
+        auto *effect = new QSoundEffect(device);
         m_current = effect;
         m_currentEnd = new PlayEnd(effect, seconds, std::move(ended));
         QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
