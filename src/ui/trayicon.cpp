@@ -98,9 +98,23 @@ void TrayIcon::RightClick()
     m_fileMenu->popup(QCursor::pos());
 }
 
+namespace {
+std::optional<bool> &TrayForTesting()
+{
+    static std::optional<bool> available;
+    return available;
+}
+} // namespace
+
+void SetSystemTrayForTesting(std::optional<bool> available)
+{
+    TrayForTesting() = available;
+}
+
 bool TrayIcon::bringsBack() const
 {
-    return m_shown && QSystemTrayIcon::isSystemTrayAvailable();
+    // A desktop without a tray shows no icon, whatever the setting says.
+    return m_shown && TrayForTesting().value_or(QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 void TrayIcon::setShown(bool shown)

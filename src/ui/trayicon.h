@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
 class QMenu;
 class QSystemTrayIcon;
 class QWidget;
@@ -43,3 +45,6 @@ private:
     bool m_shown = false;
     bool m_restoreMaximized = false;
 };
+
+// Tests stand in for the desktop: whether it has a tray; none asks the desktop again.
+void SetSystemTrayForTesting(std::optional<bool> available);

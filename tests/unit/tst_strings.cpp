@@ -137,6 +137,8 @@ const QList<QPair<int, const char *>> Table{
     {256, "Clubs"},
     {257, "Big Joker"},
     {258, "Small Joker"},
+    {280, "Main Menu"},
+    {281, "Works only with the SysTray Icon: without it, a minimized strip keeps a button in the task bar."},
 };
 
 } // namespace
