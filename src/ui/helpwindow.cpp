@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -20,6 +21,9 @@ void ShowHelp(const QString &path, QWidget *owner)
         window->setWindowTitle(SettingsAppName + ResString(218));
         window->setOpenExternalLinks(true);
         window->resize(640, 560);
+        // Escape closes it, as it closes every other window of the program.
+        auto *escape = new QShortcut(QKeySequence::Cancel, window);
+        QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
     }
     if (QFileInfo(path).isFile()) {
         window->setSource(QUrl::fromLocalFile(path));

@@ -108,6 +108,7 @@ SplashWindow::SplashWindow(QWidget *owner)
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setProperty("tag", QStringLiteral("110"));
     placeTwips(closeButton, 3068, 3548, 1455, 375);
+    closeButton->setDefault(true);
     connect(closeButton, &QPushButton::clicked, this, &SplashWindow::closeClicked);
 
     startupBox = new QCheckBox(this);

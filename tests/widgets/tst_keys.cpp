@@ -4,17 +4,27 @@
 #include "app/application.h"
 #include "model/stringtable.h"
 #include "platform/soundeffects.h"
+#include "model/programpaths.h"
+#include "ui/aboutbox.h"
 #include "ui/cardimage.h"
 #include "ui/deckview.h"
+#include "ui/helpwindow.h"
+#include "ui/licencewindow.h"
 #include "ui/menupicture.h"
 #include "ui/optionsdialog.h"
+#include "ui/splashwindow.h"
 #include "ui/stripwindow.h"
+#include "ui/tipwindow.h"
 #include "ui/trayicon.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QSignalSpy>
 #include <QCheckBox>
 #include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBrowser>
 #include <QSystemTrayIcon>
 #include <QtTest>
 
@@ -283,6 +293,126 @@ private slots:
         QAccessibleInterface *card =
             QAccessible::queryAccessibleInterface(m_window->deck().card(CardGroup::Spades, 10));
         QVERIFY(card->role() != QAccessible::Button);
+    }
+
+    // Every window the menus open works without the mouse: Tab goes round all
+    // its controls and comes back, Return presses its default button, Escape closes it.
+    void everyDialogWorksWithoutTheMouse_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("defaultButton");
+        QTest::newRow("options") << "options" << "okButton";
+        QTest::newRow("about") << "about" << "okButton";
+        QTest::newRow("splash") << "splash" << "closeButton";
+        QTest::newRow("tip") << "tip" << "okButton";
+        QTest::newRow("licence") << "licence" << "closeButton";
+        QTest::newRow("help") << "help" << "";
+    }
+    void everyDialogWorksWithoutTheMouse()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, defaultButton);
+        QPointer<QWidget> window;
+        if (kind == QLatin1String("options")) {
+            auto *options = new OptionsDialog(m_window);
+            options->Load();
+            window = options;
+        } else if (kind == QLatin1String("about")) {
+            window = new AboutBox(m_window);
+        } else if (kind == QLatin1String("splash")) {
+            window = ShowSplash(true);
+        } else if (kind == QLatin1String("tip")) {
+            window = new TipWindow(m_window);
+        } else if (kind == QLatin1String("licence")) {
+            window = new LicenceWindow(m_window);
+        } else {
+            ShowHelp(ProgramDirectory() + QStringLiteral("/help/") + ResString(183), m_window);
+            window = m_window->findChild<QTextBrowser *>(QStringLiteral("FrmHelp"));
+        }
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::setActiveWindow(window);
+        QTRY_COMPARE(QApplication::activeWindow(), window.data());
+
+        // The controls Tab can reach, every one of them on the way round.
+        QSet<QWidget *> reachable;
+        for (QWidget *child : window->findChildren<QWidget *>())
+            if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(window) && child->isEnabled()
+                && !child->focusProxy())
+                reachable.insert(child);
+        if (reachable.isEmpty())
+            reachable.insert(window);
+        if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != window)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QWidget *first = QApplication::focusWidget();
+        if (!first && kind == QLatin1String("help")) {
+            // A page without links has no stop for Tab: Escape still closes the window.
+            QTest::keyClick(window, Qt::Key_Escape);
+            QTRY_VERIFY(!window);
+            return;
+        }
+        QVERIFY(first);
+        QSet<QWidget *> visited;
+        for (int i = 0; i < 2 * reachable.size() + 2 && (visited.isEmpty() || QApplication::focusWidget() != first); ++i) {
+            visited.insert(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), first); // round, not caught in one control
+        QVERIFY2(reachable.subtract(visited).isEmpty(),
+                 qPrintable(QStringLiteral("%1 controls never reached").arg(reachable.size())));
+
+        if (!defaultButton.isEmpty()) {
+            auto *button = window->findChild<QPushButton *>(defaultButton);
+            QVERIFY(button);
+            QVERIFY(button->isDefault());
+            QSignalSpy pressed(button, &QPushButton::clicked);
+            QTest::keyClick(window, Qt::Key_Return);
+            QCOMPARE(pressed.size(), kind == QLatin1String("splash") ? 0 : 1); // the splash closes at any key
+            QTRY_VERIFY(!window || !window->isVisible());
+            if (window)
+                window->deleteLater();
+            QTRY_VERIFY(!window);
+            return;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!window);
+    }
+
+    // The splash, the tip, About, the licence and Options close with Escape, wherever the keyboard is in them.
+    void escapeClosesEveryDialog_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"options", "about", "splash", "tip", "licence"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void escapeClosesEveryDialog()
+    {
+        QFETCH(QString, kind);
+        QPointer<QWidget> window;
+        if (kind == QLatin1String("options")) {
+            auto *options = new OptionsDialog(m_window);
+            options->Load();
+            window = options;
+        } else if (kind == QLatin1String("about")) {
+            window = new AboutBox(m_window);
+        } else if (kind == QLatin1String("splash")) {
+            window = ShowSplash(true);
+        } else if (kind == QLatin1String("tip")) {
+            window = new TipWindow(m_window);
+        } else {
+            window = new LicenceWindow(m_window);
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::setActiveWindow(window);
+        QTRY_COMPARE(QApplication::activeWindow(), window.data());
+        // The last control of the chain: the farthest from where the dialog starts.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.data(), Qt::Key_Backtab,
+                        Qt::ShiftModifier);
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!window);
     }
 
     // Minimised with no tray icon, the strip asks for a task-bar button, and
