@@ -6,7 +6,11 @@
 # without the mouse, and File > Exit by keys ends the program cleanly.
 source "$(dirname "$0")/lib.sh"
 
-first_run_quiet
+# Sounds off: the exit sound, still playing as the program ends, can crash it
+# in Qt Multimedia (a fault of its own, outside what this test is about).
+first_run_quiet "[Sounds]
+SoundOnOff=0
+"
 start_program
 win=$(wait_window "$caption")
 until_named "Main Menu"

@@ -22,9 +22,13 @@ ended_cleanly() {
 # tray listed: the tray icon's switch and ShowInTaskList.
 for case in "0 1" "0 0" "1 1"; do
     read -r tray listed <<<"$case"
+    # Sounds off: the exit sound, still playing as the program ends, can crash
+    # it in Qt Multimedia (a fault of its own, outside what this test is about).
     first_run_quiet "SystrayIconOnOff=$tray
 HideWhenMinimized=1
 ShowInTaskList=$listed
+[Sounds]
+SoundOnOff=0
 "
     start_program
     win=$(wait_window "$caption")
@@ -64,6 +68,8 @@ done
 # Hide When Minimized is on, yet minimising leaves it mapped as an icon.
 first_run_quiet "SystrayIconOnOff=0
 HideWhenMinimized=1
+[Sounds]
+SoundOnOff=0
 "
 start_program
 win=$(wait_window "$caption")
