@@ -7,9 +7,10 @@
 source "$(dirname "$0")/lib.sh"
 
 net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed 's/.*= //'; }
-skips() { # skips WIN STATE: 1 while the window carries _NET_WM_STATE_SKIP_STATE, else 0
-    net_state "$1" | tr -d ' ' | tr ',' '\n' | grep -c -x "_NET_WM_STATE_SKIP_$2" || true
+has_state() { # has_state WIN STATE: 1 while the window carries _NET_WM_STATE_STATE, else 0
+    net_state "$1" | tr -d ' ' | tr ',' '\n' | grep -c -x "_NET_WM_STATE_$2" || true
 }
+skips() { has_state "$1" "SKIP_$2"; } # skips WIN TASKBAR|PAGER
 wm_state() { xprop -id "$1" WM_STATE | awk '/window state:/{print $3}'; }
 ended_cleanly() {
     for _ in $(seq "$deadline_polls"); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
@@ -41,6 +42,13 @@ SoundOnOff=0
     eventually "$what: minimised" Iconic wm_state "$win"
     if [ "$tray" = 0 ]; then
         eventually "$what: minimised, it is listed in the task bar" 0 skips "$win" TASKBAR
+        # The window manager writes the states again at any change of one: it
+        # keeps the listing only if it was asked for it, not merely written.
+        wmctrl -i -r "$win" -b add,above
+        eventually "$what: another state set meanwhile" 1 has_state "$win" ABOVE
+        check "$what: still listed in the task bar" "$(skips "$win" TASKBAR)" 0
+        wmctrl -i -r "$win" -b remove,above
+        eventually "$what: and taken back" 0 has_state "$win" ABOVE
     else
         # Nothing is to change: a round trip to the program (its accessibles)
         # lets it answer the minimising first, then the state is read.
