@@ -77,8 +77,7 @@ bool CardKeyboard::eventFilter(QObject *, QEvent *event)
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat())
-            m_altAlone = key->key() == Qt::Key_Alt
-                         && !(key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier));
+            m_altAlone = key->key() == Qt::Key_Alt && !(key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier));
         return keyPressed(key);
     }
     case QEvent::KeyRelease: {

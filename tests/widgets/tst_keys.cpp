@@ -2,9 +2,9 @@
 #include "testsupport.h"
 
 #include "app/application.h"
+#include "model/programpaths.h"
 #include "model/stringtable.h"
 #include "platform/soundeffects.h"
-#include "model/programpaths.h"
 #include "ui/aboutbox.h"
 #include "ui/cardimage.h"
 #include "ui/deckview.h"
@@ -19,13 +19,13 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
-#include <QSignalSpy>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTextBrowser>
-#include <QSystemTrayIcon>
 #include <QtTest>
 
 #include <algorithm>
@@ -263,7 +263,9 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("mainName");
         QTest::addColumn<QString>("cardName");
-        QTest::newRow("English") << "en_US" << "Main Menu" << "Card Menu";
+        QTest::newRow("English") << "en_US"
+                                 << "Main Menu"
+                                 << "Card Menu";
         QTest::newRow("German") << "de_DE" << QStringLiteral("Hauptmenü") << QStringLiteral("Kartenmenü");
     }
     void menuPicturesArePushButtons()
@@ -301,12 +303,18 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("defaultButton");
-        QTest::newRow("options") << "options" << "okButton";
-        QTest::newRow("about") << "about" << "okButton";
-        QTest::newRow("splash") << "splash" << "closeButton";
-        QTest::newRow("tip") << "tip" << "okButton";
-        QTest::newRow("licence") << "licence" << "closeButton";
-        QTest::newRow("help") << "help" << "";
+        QTest::newRow("options") << "options"
+                                 << "okButton";
+        QTest::newRow("about") << "about"
+                               << "okButton";
+        QTest::newRow("splash") << "splash"
+                                << "closeButton";
+        QTest::newRow("tip") << "tip"
+                             << "okButton";
+        QTest::newRow("licence") << "licence"
+                                 << "closeButton";
+        QTest::newRow("help") << "help"
+                              << "";
     }
     void everyDialogWorksWithoutTheMouse()
     {
@@ -354,7 +362,8 @@ private slots:
         }
         QVERIFY(first);
         QSet<QWidget *> visited;
-        for (int i = 0; i < 2 * reachable.size() + 2 && (visited.isEmpty() || QApplication::focusWidget() != first); ++i) {
+        for (int i = 0; i < 2 * reachable.size() + 2 && (visited.isEmpty() || QApplication::focusWidget() != first);
+             ++i) {
             visited.insert(QApplication::focusWidget());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
