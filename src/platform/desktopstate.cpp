@@ -32,13 +32,23 @@ xcb_atom_t Atom(xcb_connection_t *c, const char *name)
     return atom;
 }
 
-bool IsMapped(xcb_connection_t *c, xcb_window_t window)
+// Mapped, or iconified (unmapped by the window manager, which keeps it in WM_STATE).
+bool IsManaged(xcb_connection_t *c, xcb_window_t window)
 {
     xcb_get_window_attributes_reply_t *reply =
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
     const bool mapped = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
     free(reply);
-    return mapped;
+    if (mapped)
+        return true;
+    const xcb_atom_t wmState = Atom(c, "WM_STATE");
+    xcb_get_property_reply_t *state =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, wmState, 0, 1), nullptr);
+    constexpr uint32_t IconicState = 3;
+    const bool iconic = state && state->format == 32 && xcb_get_property_value_length(state) >= 4
+                        && *static_cast<const uint32_t *>(xcb_get_property_value(state)) == IconicState;
+    free(state);
+    return iconic;
 }
 
 void SetNetWmState(QWidget *widget, const char *stateName, bool on)
@@ -50,8 +60,8 @@ void SetNetWmState(QWidget *widget, const char *stateName, bool on)
     const xcb_atom_t netWmState = Atom(c, "_NET_WM_STATE");
     const xcb_atom_t state = Atom(c, stateName);
 
-    if (IsMapped(c, window)) {
-        // A mapped window's state belongs to the window manager: ask it.
+    if (IsManaged(c, window)) {
+        // A managed window's state belongs to the window manager: ask it.
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;

@@ -19,18 +19,25 @@ QPoint CellOf(CardId card, int deck)
         .value_or(QPoint(-1, -1));
 }
 
-// The deck's cards row by row, as the current layout shows them.
-QList<CardId> CardsInLayoutOrder(int deck)
+// The deck's cards and the two menu pictures row by row, as the current layout shows them.
+QList<QWidget *> InLayoutOrder(const DeckView &view, const std::array<QWidget *, 2> &menuPictures)
 {
-    QList<CardId> cards;
+    const int deck = view.deck();
+    QList<std::pair<QPoint, QWidget *>> stops;
     for (CardId card : AllCards())
         if (InDeck(card, deck))
-            cards.append(card);
-    std::stable_sort(cards.begin(), cards.end(), [deck](CardId a, CardId b) {
-        const QPoint ca = CellOf(a, deck), cb = CellOf(b, deck);
-        return ca.y() != cb.y() ? ca.y() < cb.y() : ca.x() < cb.x();
+            stops.append({CellOf(card, deck), view.card(card)});
+    const GridShape shape{Settings().CardLayout, false, deck};
+    for (int i = 0; i < int(menuPictures.size()); ++i)
+        if (menuPictures[i])
+            stops.append({PictureCell(shape, PictureGroup::MenuPictures, i).value_or(QPoint(-1, -1)), menuPictures[i]});
+    std::stable_sort(stops.begin(), stops.end(), [](const auto &a, const auto &b) {
+        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
     });
-    return cards;
+    QList<QWidget *> widgets;
+    for (const auto &stop : stops)
+        widgets.append(stop.second);
+    return widgets;
 }
 
 // The character a key stands for in a card code; letters and digits only, whatever Shift makes of them.
@@ -46,10 +53,11 @@ std::optional<QChar> CodeCharacter(const QKeyEvent *event)
 
 } // namespace
 
-CardKeyboard::CardKeyboard(QWidget *strip, DeckView &deck)
+CardKeyboard::CardKeyboard(QWidget *strip, DeckView &deck, std::array<QWidget *, 2> menuPictures)
     : QObject(strip)
     , m_strip(strip)
     , m_deck(deck)
+    , m_menuPictures(menuPictures)
     , m_overlay(new PlateLabel(strip, {Qt::black, QColor(255, 255, 224, 230), Qt::black, QMargins(7, 3, 7, 3), true}))
 {
     m_overlay->setObjectName(QStringLiteral("typedCode"));
@@ -58,17 +66,62 @@ CardKeyboard::CardKeyboard(QWidget *strip, DeckView &deck)
     strip->installEventFilter(this);
     // Cards take the focus from the keys only: a click leaves no frame behind.
     deck.forEachCard([this](CardGroup, int, CardImage *image) { image->installEventFilter(this); });
+    for (QWidget *picture : m_menuPictures)
+        if (picture)
+            picture->installEventFilter(this);
 }
 
 bool CardKeyboard::eventFilter(QObject *, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress)
-        return keyPressed(static_cast<QKeyEvent *>(event));
-    return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            m_altAlone = key->key() == Qt::Key_Alt && !(key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier));
+        return keyPressed(key);
+    }
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Alt || key->isAutoRepeat() || !m_altAlone)
+            return false;
+        m_altAlone = false;
+        emit menuKeyed(0);
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::FocusOut:
+        // Alt with a click moves windows on many desktops; that Alt opens nothing.
+        m_altAlone = false;
+        return false;
+    default:
+        return false;
+    }
+}
+
+// The menu keys of every Qt program: F10 for the main menu, Shift+F10 and
+// the Menu key for the menu of the thing in hand, here the cards.
+bool CardKeyboard::menuKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    int menu = -1;
+    if (event->key() == Qt::Key_F10 && modifiers == Qt::NoModifier)
+        menu = 0;
+    else if (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)
+        menu = 1;
+    else if (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        menu = 1;
+    if (menu < 0)
+        return false;
+    m_entry.clear();
+    showPending();
+    emit menuKeyed(menu);
+    return true;
 }
 
 bool CardKeyboard::keyPressed(QKeyEvent *event)
 {
+    if (menuKey(event))
+        return true;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool shift = modifiers & Qt::ShiftModifier;
     if (modifiers & ~Qt::ShiftModifier)
@@ -100,9 +153,12 @@ bool CardKeyboard::keyPressed(QKeyEvent *event)
         moveFocus(0, 1);
         return true;
     case Qt::Key_Space:
-        if (const std::optional<CardId> card = focusedCard())
+        if (const std::optional<CardId> card = focusedCard()) {
             emit cardKeyed(*card, shift ? Qt::RightButton : Qt::LeftButton);
-        return true;
+            return true;
+        }
+        // A menu picture presses itself.
+        return false;
     default:
         break;
     }
@@ -152,37 +208,55 @@ std::optional<CardId> CardKeyboard::focusedCard() const
     return std::nullopt;
 }
 
-void CardKeyboard::stepFocus(int step)
+QWidget *CardKeyboard::focusedStop() const
 {
-    const QList<CardId> order = CardsInLayoutOrder(m_deck.deck());
-    const std::optional<CardId> current = focusedCard();
-    qsizetype index = current ? order.indexOf(*current) + step : (step > 0 ? 0 : order.size() - 1);
-    index = (index + order.size()) % order.size();
-    m_deck.card(order.at(index))->setFocus(Qt::TabFocusReason);
+    for (QWidget *picture : m_menuPictures)
+        if (picture && picture->hasFocus())
+            return picture;
+    const std::optional<CardId> card = focusedCard();
+    return card ? m_deck.card(*card) : nullptr;
 }
 
-// To the nearest card in the direction, along the row or the column.
+void CardKeyboard::stepFocus(int step)
+{
+    const QList<QWidget *> order = InLayoutOrder(m_deck, m_menuPictures);
+    QWidget *current = focusedStop();
+    qsizetype index = current ? order.indexOf(current) + step : (step > 0 ? 0 : order.size() - 1);
+    index = (index + order.size()) % order.size();
+    order.at(index)->setFocus(Qt::TabFocusReason);
+}
+
+// To the nearest card or menu picture in the direction, along the row or the column.
 void CardKeyboard::moveFocus(int dx, int dy)
 {
-    const std::optional<CardId> current = focusedCard();
+    QWidget *current = focusedStop();
     if (!current) {
         stepFocus(1);
         return;
     }
     const int deck = m_deck.deck();
-    const QPoint from = CellOf(*current, deck);
-    std::optional<CardId> best;
+    const GridShape shape{Settings().CardLayout, false, deck};
+    const auto cellOf = [this, deck, &shape](QWidget *stop) {
+        for (int i = 0; i < int(m_menuPictures.size()); ++i)
+            if (stop == m_menuPictures[i])
+                return PictureCell(shape, PictureGroup::MenuPictures, i).value_or(QPoint(-1, -1));
+        for (CardId card : AllCards())
+            if (m_deck.card(card) == stop)
+                return CellOf(card, deck);
+        return QPoint(-1, -1);
+    };
+    const QPoint from = cellOf(current);
+    QWidget *best = nullptr;
     int bestDistance = 0;
-    for (CardId card : CardsInLayoutOrder(deck)) {
-        const QPoint cell = CellOf(card, deck);
-        const QPoint d = cell - from;
+    for (QWidget *stop : InLayoutOrder(m_deck, m_menuPictures)) {
+        const QPoint d = cellOf(stop) - from;
         const bool along = dx != 0 ? (d.y() == 0 && d.x() * dx > 0) : (d.x() == 0 && d.y() * dy > 0);
         const int distance = std::abs(d.x()) + std::abs(d.y());
         if (along && (!best || distance < bestDistance)) {
-            best = card;
+            best = stop;
             bestDistance = distance;
         }
     }
     if (best)
-        m_deck.card(*best)->setFocus(Qt::OtherFocusReason);
+        best->setFocus(Qt::OtherFocusReason);
 }

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -23,6 +24,9 @@ void ShowHelp(const QString &path, QWidget *owner)
         window->resize(640, 560);
         // Beside the strip, not over it, and inside the work area.
         PlaceBesideMainWindow(window, owner ? owner->window() : nullptr);
+        // Escape closes it, as it closes every other window of the program.
+        auto *escape = new QShortcut(QKeySequence::Cancel, window);
+        QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
     }
     if (QFileInfo(path).isFile()) {
         window->setSource(QUrl::fromLocalFile(path));

@@ -33,6 +33,10 @@ LicenceWindow::LicenceWindow(QWidget *owner)
     licenceText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     licenceText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     licenceText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Read, not edited: Tab leaves the text for the button, the arrows and page keys scroll it.
+    licenceText->setReadOnly(true);
+    licenceText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    licenceText->setTabChangesFocus(true);
     QFont font(QStringLiteral("Lucida Sans Unicode")); // Qt picks a stand-in where it is missing
     font.setPointSizeF(8.25);
     licenceText->setFont(font);
@@ -46,6 +50,7 @@ LicenceWindow::LicenceWindow(QWidget *owner)
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setProperty("tag", QStringLiteral("110"));
     closeButton->setAutoDefault(false);
+    closeButton->setDefault(true);
     placeTwips(closeButton, 2482, 4200, 2400, 510);
     connect(closeButton, &QPushButton::clicked, this, &LicenceWindow::closeClicked);
 

@@ -203,6 +203,8 @@ OptionsDialog::OptionsDialog(QWidget *owner)
     BuildExtrasTab(addTab(229));
 
     okButton = MakeButton(this, QStringLiteral("okButton"), 116, 2520, 4920, 1095, 375);
+    // Return anywhere in the dialog closes it, as Escape does: every change is in force at once.
+    okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &OptionsDialog::okClicked);
 }
 
@@ -229,8 +231,7 @@ void OptionsDialog::BuildBehaviorTab(QWidget *tab)
     for (const Row &row : rows) {
         QCheckBox *box = MakeCheckBox(tab, QLatin1String(row.name), row.tag, 240, top, 5535, 255);
         this->*row.box = box;
-        // The state change, not the click: a value set from code runs the
-        // handler too, which the Hide/SysTray coupling relies on.
+        // The state change, not the click: a value set from code runs the handler too.
         connect(box, &QCheckBox::stateChanged, this, row.click);
         top += 360;
     }
@@ -437,6 +438,17 @@ void OptionsDialog::FillBehaviorTab()
     centredBox->setCheckState(StateOfValue(s.FrmMainCentered));
     onTopBox->setCheckState(StateOfValue(s.FrmMainOntop));
     shrinkBox->setCheckState(StateOfValue(s.ShrinkWindow));
+    ShowHidingNeedsTheIcon();
+}
+
+// Hidden, the strip comes back through the tray icon alone: without the icon the
+// box is greyed and says why, and keeps its value for when the icon is back.
+void OptionsDialog::ShowHidingNeedsTheIcon()
+{
+    constexpr int HidingNeedsTheIconTip = 281;
+    const bool icon = ValueOf(trayIconBox) == 1;
+    hideWhenMinimisedBox->setEnabled(icon);
+    hideWhenMinimisedBox->setToolTip(icon ? QString() : ResString(HidingNeedsTheIconTip));
 }
 
 void OptionsDialog::FillAppearanceTab()
@@ -509,19 +521,13 @@ void OptionsDialog::shrinkBoxChanged()
 
 void OptionsDialog::hideWhenMinimisedBoxChanged()
 {
-    if (!SwitchClicked(hideWhenMinimisedBox, &SettingValues::HideWhenMinimized))
-        return;
-    // A hidden window comes back only through the icon.
-    if (ValueOf(hideWhenMinimisedBox) == 1 && ValueOf(trayIconBox) == 0)
-        trayIconBox->setCheckState(Qt::Checked);
+    SwitchClicked(hideWhenMinimisedBox, &SettingValues::HideWhenMinimized);
 }
 
 void OptionsDialog::trayIconBoxChanged()
 {
-    if (!SwitchClicked(trayIconBox, &SettingValues::SystrayIconOnOff))
-        return;
-    if (ValueOf(trayIconBox) == 0)
-        hideWhenMinimisedBox->setCheckState(Qt::Unchecked);
+    if (SwitchClicked(trayIconBox, &SettingValues::SystrayIconOnOff))
+        ShowHidingNeedsTheIcon();
 }
 
 void OptionsDialog::taskListBoxChanged()

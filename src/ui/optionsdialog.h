@@ -104,6 +104,7 @@ private:
     void NameUncaptionedControls();
 
     void FillBehaviorTab();
+    void ShowHidingNeedsTheIcon();
     void FillAppearanceTab();
     void FillSoundTab();
     void DisableUnavailableSounds();

@@ -109,6 +109,7 @@ SplashWindow::SplashWindow(QWidget *owner, QScreen *screen)
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setProperty("tag", QStringLiteral("110"));
     placeTwips(closeButton, 3068, 3548, 1455, 375);
+    closeButton->setDefault(true);
     connect(closeButton, &QPushButton::clicked, this, &SplashWindow::closeClicked);
 
     startupBox = new QCheckBox(this);

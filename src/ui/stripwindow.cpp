@@ -16,6 +16,7 @@
 #include "ui/deckview.h"
 #include "ui/helpwindow.h"
 #include "ui/localise.h"
+#include "ui/menupicture.h"
 #include "ui/openwindows.h"
 #include "ui/picturesets.h"
 #include "ui/secondarywindow.h"
@@ -27,6 +28,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -41,6 +43,9 @@
 namespace {
 // Texts that name a step, each with the step or group where the language puts it.
 constexpr int UndoStepText = 259, RedoStepText = 260, ResetGroupStep = 261;
+// The menu pictures' names.
+constexpr int MainMenuName = 280;
+constexpr int CardMenuName = 214;
 
 // A menu command as the history names it: "Clear Spades", "Reset All" ("Pik entfernen").
 QString StepName(int submenu, const QAction *item)
@@ -68,18 +73,16 @@ StripWindow::StripWindow(QWidget *parent)
     TraceStartup("menus built");
     connect(m_deck, &DeckView::cardReleased, this, &StripWindow::cardReleased);
     for (int i = 0; i < 2; ++i) {
-        menuPictures[i] = new CardImage(this);
-        menuPictures[i]->setObjectName(QStringLiteral("menuPictures(%1)").arg(i));
-        menuPictures[i]->setCursor(Qt::PointingHandCursor);
-        menuPictures[i]->hide();
-        connect(menuPictures[i], &CardImage::released, this, [this, i](Qt::MouseButton button) {
-            if (button == Qt::LeftButton)
-                menuPictureClicked(i);
-        });
+        auto *picture = new MenuPicture(this);
+        picture->setObjectName(QStringLiteral("menuPictures(%1)").arg(i));
+        picture->hide();
+        connect(picture, &MenuPicture::menuRequested, this, [this, i](bool atPicture) { popUpMenu(i, atPicture); });
+        menuPictures[i] = picture;
     }
     m_cardsLeft = new CardsLeftView(this, *m_cards);
-    auto *keyboard = new CardKeyboard(this, *m_deck);
+    auto *keyboard = new CardKeyboard(this, *m_deck, {menuPictures[0], menuPictures[1]});
     connect(keyboard, &CardKeyboard::cardKeyed, this, &StripWindow::cardReleased);
+    connect(keyboard, &CardKeyboard::menuKeyed, this, [this](int menu) { popUpMenu(menu, true); });
     ConnectMenus();
     m_layout = std::make_unique<DeckLayout>(*m_deck, menuPictures, m_cardsLeft);
 
@@ -132,6 +135,7 @@ void StripWindow::Load()
     SetTopMost(this, Settings().FrmMainOntop == 1);
     LocaliseForm(this);
     m_trayIcon = new TrayIcon(this, m_menus.fileMenu);
+    connect(m_trayIcon, &TrayIcon::shownChanged, this, &StripWindow::ShowTaskBarState);
     setWindowTitle(SettingsAppName);
 }
 
@@ -144,8 +148,8 @@ void StripWindow::LoadMenuPictures()
     menuPictures[1]->setPicture(BuiltInPicture(QStringLiteral(":/menu/%1").arg(cardMenu)));
     menuPictures[0]->setToolTip(ResString(213));
     menuPictures[1]->setToolTip(ResString(214));
-    menuPictures[0]->setAccessibleName(ResString(213));
-    menuPictures[1]->setAccessibleName(ResString(214));
+    menuPictures[0]->setAccessibleName(ResString(MainMenuName));
+    menuPictures[1]->setAccessibleName(ResString(CardMenuName));
 }
 
 void StripWindow::setVisible(bool visible)
@@ -291,12 +295,22 @@ void StripWindow::groupCommand(const QList<CardGroup> &groups, CardState state, 
         PlaySoundEffect(SoundGroup);
 }
 
-void StripWindow::menuPictureClicked(int index)
+// A click opens the menu at the mouse; a key or a screen reader at its picture,
+// with the first command active, as a menu bar's menu opened by a key.
+void StripWindow::popUpMenu(int index, bool atPicture)
 {
-    if (index == 0)
-        m_menus.mainMenu->popup(QCursor::pos());
-    else if (index == 1)
-        m_menus.cardMenu->popup(QCursor::pos());
+    QMenu *menu = index == 0 ? m_menus.mainMenu : index == 1 ? m_menus.cardMenu : nullptr;
+    if (!menu)
+        return;
+    if (!atPicture) {
+        menu->popup(QCursor::pos());
+        return;
+    }
+    const QWidget *picture = menuPictures[index];
+    menu->popup(picture->mapToGlobal(QPoint(0, picture->height())));
+    // The menu's own Down key: the first command is active, its submenu still closed.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &down);
 }
 
 void StripWindow::ApplyAlwaysOnTop(bool onTop)
@@ -494,8 +508,22 @@ void StripWindow::resizeEvent(QResizeEvent *event)
 void StripWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        ShowTaskBarState();
         ResizeWork();
+    }
+}
+
+bool StripWindow::listedInTaskBar() const
+{
+    return (windowState() & Qt::WindowMinimized) && !(m_trayIcon && m_trayIcon->bringsBack());
+}
+
+// The strip has no task-bar button, but minimised with no tray icon the task
+// bar is the only way back.
+void StripWindow::ShowTaskBarState()
+{
+    SetSkipTaskbar(this, !listedInTaskBar());
 }
 
 void StripWindow::showEvent(QShowEvent *event)
@@ -504,8 +532,8 @@ void StripWindow::showEvent(QShowEvent *event)
     TraceStartup("main window show event");
     // The window manager drops its states when a window is withdrawn, and may
     // map a restored window before it reads them: say it now and again once mapped.
-    SetSkipTaskbar(this, true);
-    QTimer::singleShot(250, this, [this] { SetSkipTaskbar(this, true); });
+    ShowTaskBarState();
+    QTimer::singleShot(250, this, &StripWindow::ShowTaskBarState);
     if (!m_placedSize.isEmpty() && m_settleTries == 0)
         settleFrame();
 }

@@ -54,6 +54,8 @@ public:
     void PaintBackground();
     // Keeps the window on top or not, with the menu's check mark.
     void ApplyAlwaysOnTop(bool onTop);
+    // Whether the window asks for a task-bar button: only while minimised with no tray icon.
+    bool listedInTaskBar() const;
 
     std::array<CardImage *, 2> menuPictures{};
 
@@ -86,10 +88,11 @@ private:
     void AddHistoryCommands();
     void LoadMenuPictures();
     void ConnectMenus();
-    void menuPictureClicked(int index);
+    void popUpMenu(int index, bool atPicture);
     void cardReleased(CardId card, Qt::MouseButton button);
     void groupCommand(const QList<CardGroup> &groups, CardState state, const QString &stepName);
     void ResizeWork();
+    void ShowTaskBarState();
     void KeepCentred();
     void PositionChanged();
     void QueryUnload();

@@ -64,7 +64,8 @@ void TrayIcon::LeftClick()
     if (ignoringIcon())
         return;
     QWidget *main = m_main;
-    const bool hide = Settings().HideWhenMinimized == 1;
+    // Hidden, the window comes back through the icon alone.
+    const bool hide = Settings().HideWhenMinimized == 1 && bringsBack();
     const Qt::WindowStates state = main->windowState();
     // Hidden counts as minimised: the window system may have dropped the state on withdrawal.
     if ((state & Qt::WindowMinimized) || main->isHidden()) {
@@ -97,12 +98,37 @@ void TrayIcon::RightClick()
     m_fileMenu->popup(QCursor::pos());
 }
 
+namespace {
+std::optional<bool> &TrayForTesting()
+{
+    static std::optional<bool> available;
+    return available;
+}
+} // namespace
+
+void SetSystemTrayForTesting(std::optional<bool> available)
+{
+    TrayForTesting() = available;
+}
+
+bool TrayIcon::bringsBack() const
+{
+    // A desktop without a tray shows no icon, whatever the setting says.
+    return m_shown && TrayForTesting().value_or(QSystemTrayIcon::isSystemTrayAvailable());
+}
+
 void TrayIcon::setShown(bool shown)
 {
+    const bool changed = shown != m_shown;
     m_shown = shown;
+    if (changed)
+        emit shownChanged(shown);
     if (!shown) {
         if (m_icon)
             m_icon->hide();
+        // A window hidden in the tray would have no way back: minimised, it keeps a task-bar button.
+        if (m_main && m_main->isHidden() && (m_main->windowState() & Qt::WindowMinimized))
+            m_main->show();
         return;
     }
     // Docking the icon talks to the tray host; the main window need not wait for it.

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
 class QMenu;
 class QSystemTrayIcon;
 class QWidget;
@@ -22,12 +24,17 @@ public:
     // Qt shows nothing and docks the icon should a tray appear later.
     void setShown(bool shown);
     bool isShown() const { return m_shown; }
+    // Whether a click on the icon can bring the main window back: it is on, and the desktop has a tray.
+    bool bringsBack() const;
     // Set when a click on the icon minimised a maximised main window.
     bool restoresMaximized() const { return m_restoreMaximized; }
 
     // What a left and a right click on the icon do.
     void LeftClick();
     void RightClick();
+
+signals:
+    void shownChanged(bool shown);
 
 private:
     bool ignoringIcon() const;
@@ -38,3 +45,6 @@ private:
     bool m_shown = false;
     bool m_restoreMaximized = false;
 };
+
+// Tests stand in for the desktop: whether it has a tray; none asks the desktop again.
+void SetSystemTrayForTesting(std::optional<bool> available);

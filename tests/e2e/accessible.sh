@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 first_run_quiet
 start_program
 win=$(wait_window "$caption")
-for name in "Queen of Spades" "Big Joker" "Menu and Options" "Card Menu"; do
+for name in "Queen of Spades" "Big Joker" "Main Menu" "Card Menu"; do
     until_named "$name"
 done
 

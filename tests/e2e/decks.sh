@@ -10,8 +10,8 @@ until_named "Seven of Spades"
 
 # Choosing the vertical layout in Options docks the strip (see layouts.sh). The
 # menu picture stands where the closed-up grid puts it: found by its name.
-until_named "Menu and Options"
-after_popups_change atspi_click "Menu and Options" 1
+until_named "Main Menu"
+after_popups_change atspi_click "Main Menu" 1
 menu_keys o
 options=$(wait_window Options)
 layout_tab "$options"

@@ -7,7 +7,7 @@ first_run_quiet
 export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
 start_program
 win=$(wait_window "$caption")
-until_named "Menü und Optionen"
+until_named "Hauptmenü"
 until_named "Kartenmenü"
 until_named "Pik Dame"
 

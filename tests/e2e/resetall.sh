@@ -8,8 +8,8 @@ source "$(dirname "$0")/lib.sh"
 first_run_quiet $'[FormSettings]\nFrmMainTop=0\nFrmMainLeft=0\nFrmMainWidth=2000\nFrmMainHeight=6000\n'
 start_program
 win=$(wait_window "$caption")
-until_named "Menu and Options"
-after_popups_change atspi_click "Menu and Options" 1
+until_named "Main Menu"
+after_popups_change atspi_click "Main Menu" 1
 menu_keys o
 options=$(wait_window Options)
 until_named "Reset All Options"

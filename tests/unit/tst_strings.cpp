@@ -142,6 +142,8 @@ const QList<QPair<int, const char *>> Table{
     {261, "Reset %1"},
     {262, "Clear %1"},
     {263, "Mark %1"},
+    {280, "Main Menu"},
+    {281, "Works only with the SysTray Icon: without it, a minimized strip keeps a button in the task bar."},
 };
 
 } // namespace

@@ -413,14 +413,20 @@ private slots:
         QCOMPARE(state(CardGroup::Spades, 1), CardState::Marked);
         QCOMPARE(played().size(), 2);
 
-        // Backwards from the first card: the last one, the small joker.
+        // Backwards from the first card: the card menu's picture in the last row, then the small joker.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QCOMPARE(focused(), QStringLiteral("2S"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(m_window->menuPictures[1]->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focused(), QStringLiteral("SJ"));
 
-        // In the narrow horizontal layout the next cell of the row is the next spade.
+        // In the narrow horizontal layout the small joker's row ends with the card
+        // menu's picture; after it, the next cell of the first row is the next spade.
         SetSetting(&SettingValues::CardLayout, 3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(m_window->menuPictures[1]->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(focused(), QStringLiteral("3S"));

@@ -61,6 +61,8 @@ private slots:
         SetSetting(&SettingValues::SplashOnOff, 0);
         SetSetting(&SettingValues::TipsOnOff, 0);
         SetWavePlayer(&m_player);
+        // The tray these tests click stands for a desktop's tray, which the offscreen platform lacks.
+        SetSystemTrayForTesting(true);
         m_player.plays.clear();
         Application::instance().StartApplication();
         m_window = Application::instance().mainWindow();

@@ -346,42 +346,48 @@ private slots:
         }
     }
 
+    // Hidden, the strip comes back through the tray icon alone: while the icon
+    // is off, Hide When Minimized is greyed, says why, and keeps its value.
     void hidingNeedsTheIcon()
     {
         QVERIFY(open());
         QSystemTrayIcon *icon = m_main->trayIcon()->icon();
         QVERIFY(m_main->trayIcon()->isShown());
         QTRY_VERIFY(icon->isVisible());
+        QCheckBox *hide = box("hideWhenMinimisedBox");
+        QVERIFY(hide->isEnabled());
+        QVERIFY(hide->toolTip().isEmpty());
+        QCOMPARE(hide->checkState(), Qt::Checked);
 
-        // Clearing the icon clears hiding too.
         box("trayIconBox")->click();
         QCoreApplication::processEvents();
         QVERIFY(!m_main->trayIcon()->isShown());
         QVERIFY(!icon->isVisible());
-        QCOMPARE(box("hideWhenMinimisedBox")->checkState(), Qt::Unchecked);
+        QVERIFY(!hide->isEnabled());
+        QCOMPARE(hide->toolTip(),
+                 QStringLiteral("Works only with the SysTray Icon: without it, a minimized strip keeps a button in the "
+                                "task bar."));
         QCOMPARE(Settings().SystrayIconOnOff, 0);
-        QCOMPARE(Settings().HideWhenMinimized, 0);
-        QCOMPARE(played(), QStringList(2, QStringLiteral("check.wav")));
+        QCOMPARE(Settings().HideWhenMinimized, 1); // kept for when the icon is back
+        QCOMPARE(played(), QStringList{QStringLiteral("check.wav")});
 
-        // Hiding brings the icon back.
         m_player.plays.clear();
-        box("hideWhenMinimisedBox")->click();
-        QCOMPARE(box("trayIconBox")->checkState(), Qt::Checked);
+        box("trayIconBox")->click();
+        QVERIFY(hide->isEnabled());
+        QVERIFY(hide->toolTip().isEmpty());
+        QCOMPARE(hide->checkState(), Qt::Checked);
         QVERIFY(m_main->trayIcon()->isShown());
         QTRY_VERIFY(icon->isVisible()); // the icon docks once the event loop runs
         QCOMPARE(Settings().SystrayIconOnOff, 1);
-        QCOMPARE(Settings().HideWhenMinimized, 1);
-        QCOMPARE(played(), QStringList(2, QStringLiteral("check.wav")));
+        QCOMPARE(played(), QStringList{QStringLiteral("check.wav")});
 
-        // Without hiding, the icon goes and comes alone.
-        box("hideWhenMinimisedBox")->click();
-        m_player.plays.clear();
-        box("trayIconBox")->click();
-        box("trayIconBox")->click();
-        QVERIFY(m_main->trayIcon()->isShown());
-        QTRY_VERIFY(icon->isVisible()); // the icon docks once the event loop runs
-        QCOMPARE(box("hideWhenMinimisedBox")->checkState(), Qt::Unchecked);
-        QCOMPARE(played(), QStringList(2, QStringLiteral("check.wav")));
+        // Opened with the icon off, the box is greyed from the start.
+        m_dialog->close();
+        QTRY_VERIFY(!m_dialog);
+        SetSetting(&SettingValues::SystrayIconOnOff, 0);
+        QVERIFY(open());
+        QVERIFY(!box("hideWhenMinimisedBox")->isEnabled());
+        QVERIFY(!box("hideWhenMinimisedBox")->toolTip().isEmpty());
     }
 
     void enableSounds_data()
