@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Checks a translated string table against the English one.
 
-Usage: strings_check.py TRANSLATION.json en_US.json DATA_DIR
+Usage: strings_check.py TRANSLATION.json en_US.json DATA_DIR [ID_HEADER]
 
 The program uses every text as written, so a translation must keep what the
 code relies on: the same ids, the %1/%2 placeholders that arg() fills, one
 "&" accelerator where the English has one, the spaces at either end of texts
 that are joined to others, numbers that are read as numbers (a menu picture's
 number may name another built-in menu picture), and file names that point at
-files the program ships. Prints one line per fault and exits
-with 1 if there is any, 2 if a file cannot be read.
+files the program ships. With ID_HEADER (src/model/textid.h), also checks
+that the code's names of the ids are the English table's ids, no more, no
+fewer. Prints one line per fault and exits with 1 if there is any, 2 if a
+file cannot be read.
 """
 
 import json
@@ -153,11 +155,28 @@ def check(translation, english, shipped):
     return faults
 
 
+ID_NAME = re.compile(r"^\s*(\w+)\s*=\s*(\d+)\s*,", re.MULTILINE)
+
+
+def check_ids(header_text, english):
+    """Faults between the named ids of the code and the English table's ids."""
+    named = {}
+    faults = []
+    for name, number in ID_NAME.findall(header_text):
+        if number in named:
+            faults.append(f"{number}: named twice, {named[number]} and {name}")
+        named[number] = name
+    table = {key for key, _ in english}
+    faults += [f"{n}: named {named[n]} in the code but not in the English table" for n in sorted(set(named) - table)]
+    faults += [f"{n}: in the English table but has no name in the code" for n in sorted(table - set(named))]
+    return faults
+
+
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) not in (4, 5):
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
-    translation_path, english_path, data_dir = argv[1:]
+    translation_path, english_path, data_dir = argv[1:4]
     try:
         translation = load_table(translation_path)
         english = load_table(english_path)
@@ -169,6 +188,13 @@ def main(argv):
         return 2
 
     faults = check(translation, english, data_files(data_dir))
+    if len(argv) == 5:
+        try:
+            with open(argv[4], encoding="utf-8") as header:
+                faults += check_ids(header.read(), english)
+        except OSError as e:
+            print(f"cannot read the ids: {e}", file=sys.stderr)
+            return 2
     name = os.path.basename(translation_path)
     for fault in faults:
         print(f"{name}: {fault}")

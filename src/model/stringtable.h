@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/textid.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QLocale>
@@ -11,6 +13,10 @@ std::optional<QString> LookupString(int id);
 
 // The text of an id the table is known to hold; empty for any other id.
 QString ResString(int id);
+inline QString ResString(TextId id)
+{
+    return ResString(static_cast<int>(id));
+}
 
 // The texts of the locale's language over the English ones, text by text, from
 // the tables in a folder (en_US.json, de_DE.json, ...); English alone when the
