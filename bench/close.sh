@@ -18,15 +18,14 @@
 source "$(dirname "$0")/desktop.sh"
 
 /usr/bin/python3 - "$build/orvane-tallyboard" "$runs" "$settings" "$root/data/media/close.wav" \
-    "${ORVANE_BENCH_LOGS:-}" <<'PY'
+    "${ORVANE_BENCH_LOGS:-}" "$caption" <<'PY'
 import os, statistics, struct, subprocess, sys, threading, time, wave
 
-program, runs, settings, close_wav, logs = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
+program, runs, settings, close_wav, logs, caption = sys.argv[1], int(sys.argv[2]), *sys.argv[3:7]
 with wave.open(close_wav) as w:
     sound_ms = w.getnframes() * 1000 / w.getframerate()
 if logs:
     os.makedirs(logs, exist_ok=True)
-caption = 'Orvane Tallyboard v2.02.01'
 
 
 def run(*args):

@@ -7,6 +7,6 @@ runs=${2:-15}
 desk=$(mktemp -d /tmp/orvane-bench.XXXXXX)
 trap '"$root/scripts/desktop.sh" stop "$desk"; rm -rf "$desk"' EXIT
 eval "$("$root/scripts/desktop.sh" start "$desk")"
-caption="Orvane Tallyboard v2.02.01"
+caption="Orvane Tallyboard v$(cat "$build/version")" # the window title, and the settings file's name
 settings="$XDG_CONFIG_HOME/Orvane/$caption.ini"
 mkdir -p "$(dirname "$settings")"

@@ -38,5 +38,5 @@ measure() { # measure TITLE COMMAND...: wake-ups per thread over the idle period
 
 printf '[SystemSettings]\nSplashOnOff=0\nTipsOnOff=0\n' >"$settings"
 echo "voluntary context switches in ${seconds} s of idling:"
-measure "Orvane Tallyboard v2.02.01" "$build/orvane-tallyboard"
+measure "$caption" "$build/orvane-tallyboard"
 measure "Bare Window" "$build/bench/bare-window"

@@ -6,7 +6,7 @@ source "$(dirname "$0")/desktop.sh"
 printf '[SystemSettings]\nSplashOnOff=0\nTipsOnOff=0\nShrinkWindow=0\n[Sounds]\nSoundEffectOnOff3=0\n' >"$settings"
 "$build/orvane-tallyboard" >/dev/null 2>&1 &
 app=$!
-win=$(xdotool search --sync --onlyvisible --name "^Orvane Tallyboard v2.02.01\$")
+win=$(xdotool search --sync --onlyvisible --name "^$caption\$")
 sleep 1
 
 /usr/bin/python3 - "$win" "$runs" <<'PY'

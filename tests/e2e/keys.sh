@@ -129,9 +129,5 @@ done
 # File > Exit by keys.
 opens_at "Main Menu" F10
 menu_keys f e
-for _ in $(seq "$deadline_polls"); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-rc=0
-wait "$app_pid" || rc=$?
-app_pid=
-check "File > Exit by keys ends the program cleanly" "$rc" 0
+wait_exit "File > Exit by keys"
 passed

@@ -21,8 +21,9 @@ failed=1
 desktop_vars=$("$root/scripts/desktop.sh" start "$desk")
 eval "$desktop_vars"
 
-settings_file="$XDG_CONFIG_HOME/Orvane/Orvane Tallyboard v2.02.01.ini"
-caption="Orvane Tallyboard v2.02.01"
+# The window title and the settings file carry the version the build was made with.
+caption="Orvane Tallyboard v$(cat "$(dirname "$program")/version")"
+settings_file="$XDG_CONFIG_HOME/Orvane/$caption.ini"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -33,30 +34,31 @@ fail() {
 # How long a condition may take on a loaded machine before it counts as failed.
 deadline_polls=400 # of 50 ms: 20 s
 
+# poll COMMAND...: runs the command every 50 ms until it succeeds (then 0) or the
+# deadline's polls are used up (then 1). Every wait of these tests goes through it.
+poll() {
+    for _ in $(seq "$deadline_polls"); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # eventually DESCRIPTION EXPECTED COMMAND...: polls the command's output until it is EXPECTED.
 eventually() {
     local what=$1 expected=$2 actual
     shift 2
-    for _ in $(seq "$deadline_polls"); do
-        actual=$("$@" 2>/dev/null || true)
-        [ "$actual" = "$expected" ] && {
-            echo "ok - $what"
-            return 0
-        }
-        sleep 0.05
-    done
-    fail "$what: got '$actual', expected '$expected'"
+    output_is() { actual=$("$@" 2>/dev/null || true); [ "$actual" = "$expected" ]; }
+    poll output_is "$@" || fail "$what: got '$actual', expected '$expected'"
+    echo "ok - $what"
 }
-# until_true DESCRIPTION COMMAND...: polls until the command succeeds.
+
 until_true() {
     local what=$1
     shift
-    for _ in $(seq "$deadline_polls"); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    fail "timed out waiting for $what"
+    poll quietly "$@" || fail "timed out waiting for $what"
 }
+quietly() { "$@" >/dev/null 2>&1; }
 check() { # check DESCRIPTION ACTUAL EXPECTED
     [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"
     echo "ok - $1"
@@ -103,17 +105,15 @@ settled() {
 
 # The settled, mapped client window with the given title.
 wait_window() {
-    local title=$1 id
-    for _ in $(seq "$deadline_polls"); do
+    local title=$1
+    settled_titled() {
+        local id
         for id in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null || true); do
-            settled "$id" && {
-                echo "$id"
-                return 0
-            }
+            settled "$id" && echo "$id" && return 0
         done
-        sleep 0.05
-    done
-    fail "no window '$title'"
+        return 1
+    }
+    poll settled_titled || fail "no window '$title'"
 }
 
 # Moves a window with xdotool and waits until the window manager has done it.
@@ -121,27 +121,22 @@ move_window() { # move_window WIN X Y
     local before
     before=$(outer_geometry "$1")
     xdotool windowmove "$1" "$2" "$3"
-    for _ in $(seq "$deadline_polls"); do
-        [ "$(outer_geometry "$1")" != "$before" ] && settled "$1" && return 0
-        sleep 0.05
-    done
-    fail "window $1 did not move to $2 $3"
+    moved() { [ "$(outer_geometry "$1")" != "$before" ] && settled "$1"; }
+    poll moved "$1" || fail "window $1 did not move to $2 $3"
 }
 
 ini_value() { # ini_value SECTION KEY
     awk -F= -v s="[$1]" -v k="$2" '$0==s{in_s=1;next} /^\[/{in_s=0} in_s && $1==k{print $2}' "$settings_file"
 }
 
+# wait_exit [DESCRIPTION]: waits for the program's end and checks that it ended cleanly (exit code 0).
 wait_exit() {
-    for _ in $(seq "$deadline_polls"); do
-        kill -0 "$app_pid" 2>/dev/null || {
-            wait "$app_pid" || true
-            app_pid=
-            return 0
-        }
-        sleep 0.05
-    done
-    fail "the program did not end"
+    local rc=0
+    ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+    poll ended || fail "the program did not end"
+    wait "$app_pid" || rc=$?
+    app_pid=
+    check "${1:-the program} ends cleanly" "$rc" 0
 }
 
 passed() {
@@ -171,11 +166,8 @@ after_popups_change() {
     local before
     before=$(popup_count)
     "$@"
-    for _ in $(seq "$deadline_polls"); do
-        [ "$(popup_count)" != "$before" ] && return 0
-        sleep 0.05
-    done
-    fail "no menu opened or closed after: $*"
+    popups_changed() { [ "$(popup_count)" != "$before" ]; }
+    poll popups_changed || fail "no menu opened or closed after: $*"
 }
 
 # Centre of MenuImg(INDEX) in a layout (0 unless given), relative to the client window.
@@ -214,18 +206,15 @@ menu_keys() { # types menu access keys one by one, each once the menus have answ
 
 # The program's icon docked in the tray: a window of the program's class inside trayer's panel.
 tray_icon() {
-    local id
-    for _ in $(seq "$deadline_polls"); do
+    docked_icon() {
+        local id
         for id in $(xdotool search --classname orvane-tallyboard 2>/dev/null || true); do
             [ "$(xwininfo -id "$id" | awk '/Width:/{print $2}')" -le 64 ] && [ "$(is_viewable "$id")" = yes ] &&
-                {
-                    echo "$id"
-                    return 0
-                }
+                echo "$id" && return 0
         done
-        sleep 0.05
-    done
-    return 1
+        return 1
+    }
+    poll docked_icon
 }
 
 # Clicks on the tray icon; the right button waits for the icon's menu. Two
@@ -250,27 +239,21 @@ after_window_changes() { # after_window_changes WIN COMMAND...
     shift
     before=$(window_checksum "$win")
     "$@"
-    for _ in $(seq "$deadline_polls"); do
-        [ "$(window_checksum "$win")" != "$before" ] && return 0
-        sleep 0.05
-    done
-    fail "window $win did not change after: $*"
+    pixels_changed() { [ "$(window_checksum "$win")" != "$before" ]; }
+    poll pixels_changed || fail "window $win did not change after: $*"
 }
 
 # The splash screen of a start: the program's wide window that is neither of the two given.
 splash_window() { # splash_window MAIN TIP
-    local id
-    for _ in $(seq "$deadline_polls"); do
+    wide_other_window() {
+        local id
         for id in $(xdotool search --onlyvisible --classname orvane-tallyboard 2>/dev/null || true); do
             [ "$id" = "$1" ] || [ "$id" = "$2" ] && continue
-            [ "$(xwininfo -id "$id" | awk '/Width:/{print $2}')" -gt 300 ] && {
-                echo "$id"
-                return 0
-            }
+            [ "$(xwininfo -id "$id" | awk '/Width:/{print $2}')" -gt 300 ] && echo "$id" && return 0
         done
-        sleep 0.05
-    done
-    fail "no splash screen"
+        return 1
+    }
+    poll wide_other_window "$1" "$2" || fail "no splash screen"
 }
 
 first_run_quiet() { # settings that keep the start-up windows out of the way

@@ -12,13 +12,6 @@ has_state() { # has_state WIN STATE: 1 while the window carries _NET_WM_STATE_ST
 }
 skips() { has_state "$1" "SKIP_$2"; } # skips WIN TASKBAR|PAGER
 wm_state() { xprop -id "$1" WM_STATE | awk '/window state:/{print $3}'; }
-ended_cleanly() {
-    for _ in $(seq "$deadline_polls"); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-    local rc=0
-    wait "$app_pid" || rc=$?
-    app_pid=
-    check "$1: the program ends cleanly" "$rc" 0
-}
 
 # tray listed: the tray icon's switch and ShowInTaskList.
 for case in "0 1" "0 0" "1 1"; do
@@ -69,7 +62,7 @@ SoundOnOff=0
     [ "$(is_viewable "$win")" = yes ] || fail "$what: the restored strip is not shown"
 
     wmctrl -i -c "$win"
-    ended_cleanly "$what"
+    wait_exit "$what"
 done
 
 # With the tray icon off, the tray's own click path never hides the strip:
@@ -87,5 +80,5 @@ eventually "and listed in the task bar" 0 skips "$win" TASKBAR
 wmctrl -i -a "$win"
 eventually "back from the task bar" yes is_viewable "$win"
 wmctrl -i -c "$win"
-ended_cleanly "tray icon off, hide on"
+wait_exit "tray icon off, hide on"
 passed

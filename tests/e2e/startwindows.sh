@@ -30,10 +30,8 @@ check "splash centred down" $(((rh - sh) / 2 - sy <= 2 && sy - (rh - sh) / 2 <= 
 eventually "splash above the tip window" yes higher "$splash" "$tip"
 
 # Gone by 6.5 s after start, plus its shrink and some slack.
-for _ in $(seq "$deadline_polls"); do
-    [ "$(is_viewable "$splash" 2>/dev/null)" = yes ] || break
-    sleep 0.05
-done
+splash_gone() { [ "$(is_viewable "$splash" 2>/dev/null)" != yes ]; }
+poll splash_gone || true
 gone=$((($(date +%s%N) - start) / 1000000))
 [ "$(is_viewable "$splash" 2>/dev/null || echo no)" = no ] || fail "splash still shown after ${gone} ms"
 [ "$gone" -ge 6400 ] || fail "splash closed early, after ${gone} ms"

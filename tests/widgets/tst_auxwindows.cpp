@@ -304,7 +304,7 @@ private slots:
         QVERIFY(splash->closeTimer->isActive());
         QCOMPARE(splash->closeTimer->interval(), 6500);
 
-        QCOMPARE(splash->productLabel->text(), QStringLiteral("Orvane Tallyboard v2.02.01"));
+        QCOMPARE(splash->productLabel->text(), QStringLiteral("Orvane Tallyboard v" ORVANE_VERSION_TEXT));
         const QLabel *platform = splash->platformLabel;
 #ifdef Q_OS_WIN
         QCOMPARE(platform->text(), QStringLiteral("Win NT 9x 2k Me XP"));
@@ -344,7 +344,7 @@ private slots:
         auto *about = static_cast<AboutBox *>(open(QStringLiteral("about")));
         QVERIFY(IsOpen<AboutBox>());
         QVERIFY(sounds().isEmpty());
-        QCOMPARE(about->versionLabel->text(), QStringLiteral("Orvane Tallyboard v2.02.01"));
+        QCOMPARE(about->versionLabel->text(), QStringLiteral("Orvane Tallyboard v" ORVANE_VERSION_TEXT));
         QVERIFY(about->versionLabel->font().bold());
         QCOMPARE(about->descriptionLabel->text(), QStringLiteral("Orvane Hearts, Spades, and Bridge Tallyboard"));
         QCOMPARE(about->disclaimerLabel->text(),

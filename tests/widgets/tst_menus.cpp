@@ -211,7 +211,7 @@ private slots:
         SetMessageBoxForTesting(nullptr);
         QVERIFY(QFile::remove(folder));
         QCOMPARE(messages,
-                 QStringList{QStringLiteral("Orvane Tallyboard v2.02.01: Your settings could not be saved to ")
+                 QStringList{QStringLiteral("Orvane Tallyboard v" ORVANE_VERSION_TEXT ": Your settings could not be saved to ")
                              + SettingsStore::DefaultIniPath()
                              + QStringLiteral(". The changes of this session are lost.")});
     }
@@ -220,7 +220,7 @@ private slots:
     {
         TrayIcon *trayIcon = m_window->trayIcon();
         QVERIFY(trayIcon);
-        QCOMPARE(trayIcon->icon()->toolTip(), QStringLiteral("Orvane Tallyboard v2.02.01"));
+        QCOMPARE(trayIcon->icon()->toolTip(), QStringLiteral("Orvane Tallyboard v" ORVANE_VERSION_TEXT));
         QVERIFY(m_window->trayIcon()->isShown());
         trayIcon->LeftClick();
         QTRY_VERIFY(m_window->isHidden());

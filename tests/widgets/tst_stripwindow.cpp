@@ -107,7 +107,7 @@ private slots:
     {
         StripWindow *w = start();
         QVERIFY(w);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Orvane Tallyboard v2.02.01"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Orvane Tallyboard v" ORVANE_VERSION_TEXT));
         QVERIFY(w->windowFlags() & Qt::Tool);
         QCOMPARE(w->outer().Left(), 0);
         QCOMPARE(w->outer().Top(), 0);
