@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # build and package
     cmake ninja-build g++ pkg-config dpkg-dev
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libxcb1-dev libgl-dev libpng-dev
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libxcb1-dev libgl-dev
     # the artwork generator (tools/cardart), which also writes the icon as SVG
     qt6-svg-dev
     # run

@@ -30,8 +30,6 @@ int main(int argc, char *argv[])
         return EXIT_FAILURE;
     }
 #endif
-    // The card faces decode on another core while the application object is built.
-    PreloadCardPictures();
     QApplication app(argc, argv);
     TraceStartup("application object");
     QApplication::setApplicationName(SettingsAppName);

@@ -11,11 +11,6 @@
 // faces (marked cards), set 1 the white faces (normal cards).
 QPixmap CardPicture(int set, const QString &code);
 
-// Starts decoding the white faces on another thread, so that they are ready
-// when the main window first lays out its cards. Call it first thing in main():
-// it needs no QApplication, and decodes while that is being built.
-void PreloadCardPictures();
-
 // A built-in picture by resource path without extension (":/menu/151"), taking
 // the double-resolution file on high-density screens.
 QImage BuiltInImage(const QString &basePath);

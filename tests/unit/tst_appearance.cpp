@@ -58,20 +58,6 @@ private slots:
     void initTestCase() { PreviousHandler = qInstallMessageHandler(QuietPlatformHandler); }
     void cleanupTestCase() { qInstallMessageHandler(PreviousHandler); }
 
-    // The white faces decode ahead, on another thread and without Qt's reader
-    // (see PreloadCardPictures); they come out as the reader's own pixels.
-    void preloadedFacesAreTheReadersPixels()
-    {
-        PreloadCardPictures();
-        for (CardId card : AllCards()) {
-            const QString code = CardCode(card);
-            const QImage read = QImage(QStringLiteral(":/cards/white/%1.png").arg(code))
-                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            QVERIFY2(CardPicture(1, code).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == read,
-                     qPrintable(code));
-        }
-    }
-
     void shrinkOfA400PixelWindow()
     {
         const QList<ShrinkStep> steps = ShrinkSteps(133, 400);
