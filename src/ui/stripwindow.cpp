@@ -225,10 +225,11 @@ void StripWindow::AddHistoryCommands()
     m_redoAction = history.createRedoAction(this, ResString(223));
     m_redoAction->setObjectName(QStringLiteral("redoAction"));
     m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // The actions, not the window: the history still speaks while the window's children go.
     connect(&history, &QUndoStack::undoTextChanged, m_undoAction,
-            [this](const QString &step) { NameHistoryAction(m_undoAction, 222, UndoStepText, step); });
+            [action = m_undoAction](const QString &step) { NameHistoryAction(action, 222, UndoStepText, step); });
     connect(&history, &QUndoStack::redoTextChanged, m_redoAction,
-            [this](const QString &step) { NameHistoryAction(m_redoAction, 223, RedoStepText, step); });
+            [action = m_redoAction](const QString &step) { NameHistoryAction(action, 223, RedoStepText, step); });
     QMenu *menu = m_menus.cardMenu;
     QAction *first = menu->actions().value(0);
     menu->insertAction(first, m_undoAction);
