@@ -21,6 +21,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QLayout>
 #include <QtTest>
 
 namespace {
@@ -103,20 +104,6 @@ QRgb PixelAt(QWidget *window, QPoint at)
 {
     return window->grab().toImage().pixel(at * window->devicePixelRatioF());
 }
-
-QPoint TwipsPoint(int x, int y)
-{
-    return QPoint(PixelsFromTwipsX(x), PixelsFromTwipsY(y));
-}
-
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return QRect(TwipsPoint(left, top), QSize(PixelsFromTwipsX(width), PixelsFromTwipsY(height)));
-}
-
-// A control's name and its place in the design, in twips.
-using Placed = QPair<QString, QRect>;
-
 } // namespace
 
 class TestAuxWindows : public QObject {
@@ -205,88 +192,68 @@ private slots:
 
     // Loading
 
-    // Every control where the design puts it, in twips within its parent; a
-    // label sized to its text has no size of its own here (width -1).
-    void everyWindowIsBuiltFromItsDesign_data()
+    // Every control in its window's layout: shown, inside the window, and the
+    // window as large as its layout asks and no larger or smaller. Drawn
+    // controls and timers are only there.
+    void everyWindowIsBuiltFromItsLayout_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QSize>("client");
-        QTest::addColumn<QList<Placed>>("controls");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("there");
         QTest::newRow("splash") << "splash"
                                 << "SplashWindow"
-                                << "" << QSize(7650, 4830)
-                                << QList<Placed>{{"suitImages(0)", {338, 1208, 810, 810}},
-                                                 {"suitImages(1)", {1178, 1208, 810, 810}},
-                                                 {"suitImages(2)", {338, 2048, 810, 810}},
-                                                 {"suitImages(3)", {1178, 2048, 810, 810}},
-                                                 {"productLabel", {2573, 1193, -1, -1}},
-                                                 {"platformLabel", {}}, // moves left for a long name
-                                                 {"copyrightLabel", {4665, 2048, 2775, 255}},
-                                                 {"companyLabel", {4665, 2288, 2775, 255}},
-                                                 {"warningLabel", {375, 3068, 6855, 435}},
-                                                 {"closeButton", {3068, 3548, 1455, 375}},
-                                                 {"startupBox", {240, 3833, 255, 255}},
-                                                 {"startupLabel", {585, 3848, 2295, 255}},
-                                                 {"closeTimer", {}}};
+                                << ""
+                                << QStringList{"suitImages(0)", "suitImages(1)", "suitImages(2)", "suitImages(3)",
+                                               "productLabel",  "platformLabel", "copyrightLabel", "companyLabel",
+                                               "warningLabel",  "closeButton",   "startupBox",     "startupLabel"}
+                                << QStringList{"closeTimer"};
         QTest::newRow("tip") << "tip"
                              << "TipWindow"
-                             << "Tip of The Day" << QSize(5415, 3330)
-                             << QList<Placed>{{"picture", {120, 120, 3735, 2715}},
-                                              {"titleLabel", {540, 180, 2655, 255}},
-                                              {"tipText", {180, 840, 3255, 1635}},
-                                              {"okButton", {4080, 120, 1215, 375}},
-                                              {"nextTipButton", {4080, 600, 1215, 375}},
-                                              {"startupBox", {120, 2940, 255, 315}},
-                                              {"startupLabel", {360, 3000, 2055, 255}}};
+                             << "Tip of The Day"
+                             << QStringList{"picture", "titleLabel", "tipText", "okButton", "nextTipButton",
+                                            "startupBox", "startupLabel"}
+                             << QStringList{};
         QTest::newRow("about") << "about"
                                << "AboutBox"
-                               << "About Orvane Tallyboard" << QSize(6375, 3615)
-                               << QList<Placed>{{"suitImages(0)", {255, 120, 810, 810}},
-                                                {"suitImages(1)", {1095, 120, 810, 810}},
-                                                {"suitImages(2)", {255, 960, 810, 810}},
-                                                {"suitImages(3)", {1095, 960, 810, 810}},
-                                                {"versionLabel", {2055, 120, 4095, 345}},
-                                                {"descriptionLabel", {2040, 600, 4095, 450}},
-                                                {"etchedRule(0)", {}},
-                                                {"etchedRule(1)", {}},
-                                                {"disclaimerLabel", {150, 2625, 3870, 825}},
-                                                {"okButton", {4815, 2625, 1467, 345}},
-                                                {"systemInfoButton", {4815, 3075, 1452, 345}}};
+                               << "About Orvane Tallyboard"
+                               << QStringList{"suitImages(0)", "suitImages(1)",  "suitImages(2)",
+                                              "suitImages(3)", "versionLabel",   "descriptionLabel",
+                                              "disclaimerLabel", "okButton",     "systemInfoButton"}
+                               << QStringList{"etchedRule(0)", "etchedRule(1)"};
         QTest::newRow("eula") << "eula"
                               << "LicenceWindow"
-                              << "End User License Agreement" << QSize(7365, 4785)
-                              << QList<Placed>{{"licenceText", {180, 180, 6990, 3930}},
-                                               {"closeButton", {2482, 4200, 2400, 510}}};
+                              << "End User License Agreement" << QStringList{"licenceText", "closeButton"}
+                              << QStringList{};
     }
-    void everyWindowIsBuiltFromItsDesign()
+    void everyWindowIsBuiltFromItsLayout()
     {
         QFETCH(QString, kind);
         QFETCH(QString, name);
         QFETCH(QString, title);
-        QFETCH(QSize, client);
-        QFETCH(QList<Placed>, controls);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, there);
         SecondaryWindow *window = open(kind);
         QCOMPARE(window->objectName(), name);
         QCOMPARE(window->windowTitle(), title);
-        QCOMPARE(window->size(), QSize(PixelsFromTwipsX(client.width()), PixelsFromTwipsY(client.height())));
-        for (const Placed &control : controls) {
-            QObject *child = window->findChild<QObject *>(control.first);
-            QVERIFY2(child, qPrintable(control.first));
+        QVERIFY(window->layout());
+        QCOMPARE(window->size(), window->minimumSize());
+        QVERIFY(window->size().expandedTo(window->layout()->totalMinimumSize()) == window->size());
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        for (const QString &control : there + shown) {
+            QObject *child = window->findChild<QObject *>(control);
+            QVERIFY2(child, qPrintable(control));
             auto *widget = qobject_cast<QWidget *>(child);
             if (!widget)
                 continue;
             if (widget->focusPolicy() != Qt::NoFocus)
-                QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(control.first));
-            const QRect design = control.second;
-            if (design.isNull())
-                continue; // drawn, not placed: the pixels are checked elsewhere
-            QVERIFY2(widget->isVisible(), qPrintable(control.first));
-            if (design.width() < 0)
-                QCOMPARE(widget->pos(), TwipsPoint(design.x(), design.y()));
-            else
-                QCOMPARE(widget->geometry(), TwipsRect(design.x(), design.y(), design.width(), design.height()));
+                QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(control));
+            if (!shown.contains(control))
+                continue;
+            QVERIFY2(widget->isVisible(), qPrintable(control));
+            const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+            QVERIFY2(window->rect().contains(inWindow), qPrintable(control));
         }
     }
 
@@ -299,7 +266,6 @@ private slots:
         QVERIFY(splash->startupBox->isChecked());
         QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(splash->windowType(), Qt::SplashScreen);
-        QCOMPARE(splash->size(), QSize(PixelsFromTwipsX(7650), PixelsFromTwipsY(4830)));
         QCOMPARE(splash->geometry().center(), splash->screen()->geometry().center());
         QVERIFY(splash->closeTimer->isActive());
         QCOMPARE(splash->closeTimer->interval(), 6500);
@@ -308,15 +274,14 @@ private slots:
         const QLabel *platform = splash->platformLabel;
 #ifdef Q_OS_WIN
         QCOMPARE(platform->text(), QStringLiteral("Win NT 9x 2k Me XP"));
-        QCOMPARE(platform->pos(), TwipsPoint(4665, 1748));
 #else
         // The system names itself and its kernel, whole and inside the window:
-        // a long name moves left, as far as the product name starts.
+        // under the product name, ending where the copyright ends.
         QVERIFY2(platform->text().startsWith(QSysInfo::prettyProductName()), qPrintable(platform->text()));
         QVERIFY2(platform->text().endsWith(QSysInfo::kernelVersion()), qPrintable(platform->text()));
-        QCOMPARE(platform->y(), TwipsPoint(4665, 1748).y());
-        QVERIFY(platform->x() <= TwipsPoint(4665, 1748).x());
+        QVERIFY(platform->y() > splash->productLabel->y());
         QVERIFY(platform->x() >= splash->productLabel->x());
+        QCOMPARE(platform->geometry().right(), splash->copyrightLabel->geometry().right());
         QVERIFY(splash->rect().contains(platform->geometry()));
         QVERIFY(platform->fontMetrics().horizontalAdvance(platform->text()) <= platform->contentsRect().width());
 #endif
@@ -326,13 +291,16 @@ private slots:
         QCOMPARE(splash->startupLabel->text(), QStringLiteral("Show Splash Screen at Startup"));
         QCOMPARE(splash->closeButton->text(), QStringLiteral("&Close"));
         QCOMPARE(splash->startupBox->text(), QString());
-        QCOMPARE(splash->productLabel->pos(), TwipsPoint(2573, 1193));
         QCOMPARE(splash->productLabel->font().pointSizeF(), 18.0);
-        QCOMPARE(splash->closeButton->geometry(), TwipsRect(3068, 3548, 1455, 375));
+        // The button in the middle, the pictures in a square of equal sizes.
+        QVERIFY(std::abs(splash->closeButton->geometry().center().x() - splash->rect().center().x()) <= 1);
         for (QLabel *image : splash->suitImages) {
             QVERIFY(!image->pixmap().isNull());
-            QCOMPARE(image->size(), QSize(PixelsFromTwipsX(810), PixelsFromTwipsY(810)));
+            QCOMPARE(image->size(), splash->suitImages[0]->size());
+            QCOMPARE(image->width(), image->height());
         }
+        QCOMPARE(splash->suitImages[1]->y(), splash->suitImages[0]->y());
+        QCOMPARE(splash->suitImages[2]->x(), splash->suitImages[0]->x());
 
         QCOMPARE(QColor(PixelAt(splash, QPoint(0, 2))), QColor(0, 128, 0));
         QCOMPARE(QColor(PixelAt(splash, QPoint(splash->width() - 1, 2))), QColor(0, 255, 0));
@@ -352,21 +320,28 @@ private slots:
         QCOMPARE(about->okButton->text(), QStringLiteral("OK"));
         QCOMPARE(about->systemInfoButton->text(), QStringLiteral("&System Info..."));
         QVERIFY(about->okButton->isDefault());
-        QCOMPARE(about->size(), QSize(PixelsFromTwipsX(6375), PixelsFromTwipsY(3615)));
 
-        // Grey above white, across the window below the pictures: the grey line
-        // one pixel on its row, the white pen two pixels wide ending on its own
-        // row, so that on a dense screen white shows on two rows.
+        // Grey above white, across the window below the pictures, the gradient
+        // above and below them.
         const QImage image = about->grab().toImage();
-        const int grey = PixelsFromTwipsY(2430);
-        const int white = PixelsFromTwipsY(2445);
-        for (const int x : {PixelsFromTwipsX(200), PixelsFromTwipsX(6200)}) {
-            QCOMPARE(QColor(image.pixel(x, grey - 1)).red(), 0); // the gradient above
-            QCOMPARE(QColor(image.pixel(x, grey)), QColor(0x80, 0x80, 0x80));
-            for (int y = std::max(grey + 1, white - 1); y <= white; ++y)
-                QCOMPARE(QColor(image.pixel(x, y)), QColor(Qt::white));
-            QCOMPARE(qRed(image.pixel(x, white + 1)), 0); // the gradient again
+        const qreal ratio = image.devicePixelRatio();
+        const QFrame *greyLine = about->etchedRule[1];
+        const QFrame *whiteLine = about->etchedRule[0];
+        QVERIFY(greyLine->y() > about->suitImages[2]->geometry().bottom());
+        const int grey = int(greyLine->y() * ratio);
+        const int white = int(whiteLine->y() * ratio);
+        const int below = int((whiteLine->geometry().bottom() + 1) * ratio);
+        QVERIFY(white > grey);
+        QVERIFY(below > white);
+        for (const int x : {greyLine->x() + 2, greyLine->geometry().right() - 2}) {
+            const int at = int(x * ratio);
+            QCOMPARE(QColor(image.pixel(at, grey - 1)).red(), 0); // the gradient above
+            QCOMPARE(QColor(image.pixel(at, grey)), QColor(0x80, 0x80, 0x80));
+            for (int y = white; y < below; ++y)
+                QCOMPARE(QColor(image.pixel(at, y)), QColor(Qt::white));
+            QCOMPARE(qRed(image.pixel(at, below)), 0); // the gradient again
         }
+        QVERIFY(greyLine->width() > about->width() * 9 / 10);
         QCOMPARE(QColor(image.pixel(0, 2)), QColor(0, 128, 0));
         QCOMPARE(QColor(image.pixel(about->width() - 1, 2)), QColor(0, 255, 0));
     }
@@ -411,7 +386,9 @@ private slots:
         QCOMPARE(tip->nextTipButton->text(), QStringLiteral("&Next Tip"));
         QVERIFY(tip->okButton->isDefault());
         QVERIFY(!tip->picture->pixmap().isNull());
-        QCOMPARE(tip->picture->geometry(), TwipsRect(120, 120, 3735, 2715));
+        // The tip and its title inside the white panel, the title beside the bulb.
+        QVERIFY(tip->picture->geometry().contains(QRect(tip->tipText->mapTo(tip, QPoint(0, 0)), tip->tipText->size())));
+        QVERIFY(tip->titleLabel->x() >= tip->picture->pixmap().deviceIndependentSize().width());
     }
 
     void nextTipStepsThroughTheFileAndWraps()

@@ -21,6 +21,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QLayout>
 #include <QtTest>
 
 namespace {
@@ -285,8 +286,11 @@ private slots:
         auto *preview = control<QLabel>("texturePreview");
         QCOMPARE(preview->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
                  TextureImage(120).convertToFormat(QImage::Format_ARGB32));
-        // Design place and size (360, 360; 735 x 735 twips) until the scale bar moves.
-        QCOMPARE(preview->geometry(), QRect(24, 24, 49, 49));
+        // One tile at the stored scale, centred in the black box and clipped by it.
+        const QRect inside = preview->parentWidget()->rect();
+        QCOMPARE(preview->geometry(),
+                 QRect(int(std::floor((inside.width() - 250) / 2.0)), int(std::floor((inside.height() - 250) / 2.0)),
+                       250, 250));
         QVERIFY(control<QRadioButton>("backgroundStyleOptions(1)")->isChecked());
         QVERIFY(frameShown("gradientFrame"));
         QVERIFY(!frameShown("solidFrame"));
@@ -308,7 +312,9 @@ private slots:
         QCOMPARE(box("soundBoxes(6)")->text(), QString());
         QCOMPARE(control<QPushButton>("soundPickButtons(6)")->text(), QStringLiteral("..."));
         QCOMPARE(control<QScrollBar>("tileSizeBar")->accessibleName(), QStringLiteral("Scale"));
-        QCOMPARE(m_dialog->size(), QSize(426, 362)); // 6390 x 5430 twips
+        // As large as its layout asks, and fixed there.
+        QCOMPARE(m_dialog->size(), m_dialog->layout()->totalSizeHint());
+        QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
     }
 
     void switchesWriteTheirSetting_data()
