@@ -152,6 +152,17 @@ class TestAuxWindows : public QObject {
         return window;
     }
 
+    static bool isOpen(const QString &kind)
+    {
+        if (kind == QLatin1String("splash"))
+            return IsOpen<SplashWindow>();
+        if (kind == QLatin1String("tip"))
+            return IsOpen<TipWindow>();
+        if (kind == QLatin1String("about"))
+            return IsOpen<AboutBox>();
+        return IsOpen<LicenceWindow>();
+    }
+
     static QStringList lines(const QString &path)
     {
         TipList tips;
@@ -552,49 +563,80 @@ private slots:
 
     // Closing
 
-    void splashClosesEveryWay_data()
+    // Every way each window closes: through the shrink or at once, with the
+    // button's sound or none, and never starting anything on the way.
+    void everyWindowClosesEveryWay_data()
     {
-        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("how"); // click, key, background, timer or closebox
+        QTest::addColumn<QString>("control"); // what is clicked or takes the key
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shrinks");
+        QTest::addColumn<int>("enabledWhileShrinking"); // of the splash's Close button; -1: not watched
         QTest::addColumn<QStringList>("sounds");
-        QTest::newRow("timer") << "timer" << QStringList{};
-        QTest::newRow("Close button") << "button" << QStringList{"button.wav"};
-        QTest::newRow("Space on the Close button") << "space" << QStringList{"button.wav"};
-        QTest::newRow("click on the background") << "background" << QStringList{};
-        QTest::newRow("key typed") << "key" << QStringList{};
-        QTest::newRow("Esc") << "escape" << QStringList{};
-        QTest::newRow("close box") << "closebox" << QStringList{};
+        const QStringList button{"button.wav"};
+        const QStringList none;
+        QTest::newRow("splash: timer") << "splash" << "timer" << "" << 0 << true << 0 << none;
+        QTest::newRow("splash: Close button") << "splash" << "click" << "closeButton" << 0 << true << 1 << button;
+        QTest::newRow("splash: Space on the Close button")
+            << "splash" << "key" << "closeButton" << int(Qt::Key_Space) << true << 1 << button;
+        QTest::newRow("splash: click on the background") << "splash" << "background" << "" << 0 << true << 1 << none;
+        // A key that is not the button's reaches the window.
+        QTest::newRow("splash: key typed") << "splash" << "key" << "closeButton" << int(Qt::Key_X) << true << 1 << none;
+        QTest::newRow("splash: Esc") << "splash" << "key" << "closeButton" << int(Qt::Key_Escape) << true << 1 << none;
+        QTest::newRow("splash: close box") << "splash" << "closebox" << "" << 0 << true << 1 << none;
+        QTest::newRow("tip: OK") << "tip" << "click" << "okButton" << 0 << true << -1 << button;
+        QTest::newRow("tip: Esc") << "tip" << "key" << "nextTipButton" << int(Qt::Key_Escape) << true << -1 << button;
+        QTest::newRow("tip: Enter") << "tip" << "key" << "startupBox" << int(Qt::Key_Return) << true << -1 << button;
+        QTest::newRow("tip: close box") << "tip" << "closebox" << "" << 0 << true << -1 << none;
+        QTest::newRow("about: OK") << "about" << "click" << "okButton" << 0 << true << -1 << button;
+        QTest::newRow("about: Esc") << "about" << "key" << "systemInfoButton" << int(Qt::Key_Escape) << true << -1
+                                    << button;
+        QTest::newRow("about: close box") << "about" << "closebox" << "" << 0 << true << -1 << none;
+        // Only the licence viewer's own button shrinks it.
+        QTest::newRow("licence: Close button") << "eula" << "click" << "closeButton" << 0 << true << -1 << button;
+        QTest::newRow("licence: close box") << "eula" << "closebox" << "" << 0 << false << -1 << none;
+        QTest::newRow("licence: Esc") << "eula" << "key" << "licenceText" << int(Qt::Key_Escape) << false << -1 << none;
     }
-    void splashClosesEveryWay()
+    void everyWindowClosesEveryWay()
     {
+        QFETCH(QString, kind);
         QFETCH(QString, how);
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(bool, shrinks);
+        QFETCH(int, enabledWhileShrinking);
         QFETCH(QStringList, sounds);
         SetSetting(&SettingValues::ShrinkWindow, 1);
-        QPointer<SplashWindow> splash = ShowSplash(false);
-        m_player.plays.clear();
-        ShrinkWatcher watcher(splash, splash->closeButton);
+        QPointer<SecondaryWindow> window = open(kind);
+        if (kind == QLatin1String("splash"))
+            m_player.plays.clear(); // its own sound at the start
+        QWidget *target = control.isEmpty() ? nullptr : window->findChild<QWidget *>(control);
+        QVERIFY(control.isEmpty() || target);
+        auto *splash = qobject_cast<SplashWindow *>(window);
+        ShrinkWatcher watcher(window, splash ? splash->closeButton : nullptr);
+        QVERIFY(isOpen(kind));
         if (how == QLatin1String("timer")) {
             splash->closeTimer->start(0); // rather than waiting the 6.5 seconds
-            QVERIFY(QTest::qWaitFor([] { return !IsOpen<SplashWindow>(); }));
-        } else if (how == QLatin1String("button")) {
-            QTest::mouseClick(splash->closeButton, Qt::LeftButton);
-        } else if (how == QLatin1String("space")) {
-            QTest::keyClick(splash->closeButton, Qt::Key_Space);
-        } else if (how == QLatin1String("background")) {
-            QTest::mouseClick(splash, Qt::LeftButton, {}, QPoint(4, 4));
+            QVERIFY(QTest::qWaitFor([this, kind] { return !isOpen(kind); }));
+        } else if (how == QLatin1String("click")) {
+            QTest::mouseClick(target, Qt::LeftButton);
         } else if (how == QLatin1String("key")) {
-            QTest::keyClick(splash->closeButton, Qt::Key_X); // not the button's: it reaches the window
-        } else if (how == QLatin1String("escape")) {
-            QTest::keyClick(splash->closeButton, Qt::Key_Escape);
+            QTest::keyClick(target, Qt::Key(key));
+        } else if (how == QLatin1String("background")) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(4, 4));
         } else {
-            PressCloseBox(splash);
+            PressCloseBox(window);
         }
-        QTRY_VERIFY(!splash);
-        QVERIFY(watcher.shrunk);
-        QCOMPARE(watcher.controlEnabledWhileShrinking, how != QLatin1String("timer"));
-        QVERIFY(!IsOpen<SplashWindow>());
+        QTRY_VERIFY(!window);
+        QCOMPARE(watcher.shrunk, shrinks);
+        if (enabledWhileShrinking >= 0)
+            QCOMPARE(watcher.controlEnabledWhileShrinking, enabledWhileShrinking == 1);
+        QVERIFY(!isOpen(kind));
         QCOMPARE(this->sounds(), sounds);
+        QVERIFY(m_system.started.isEmpty());
         DeleteClosedWindows();
-        QVERIFY(!splash);
+        QVERIFY(!window);
     }
 
     void splashIgnoresClicksOnItsLabelsAndPictures()
@@ -624,38 +666,6 @@ private slots:
         QVERIFY(again->closeButton->isEnabled());
     }
 
-    void tipClosesEveryWay_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<QStringList>("sounds");
-        QTest::newRow("OK") << "ok" << QStringList{"button.wav"};
-        QTest::newRow("Esc") << "escape" << QStringList{"button.wav"};
-        QTest::newRow("Enter") << "enter" << QStringList{"button.wav"};
-        QTest::newRow("close box") << "closebox" << QStringList{};
-    }
-    void tipClosesEveryWay()
-    {
-        QFETCH(QString, how);
-        QFETCH(QStringList, sounds);
-        SetSetting(&SettingValues::ShrinkWindow, 1);
-        QPointer<TipWindow> tip = static_cast<TipWindow *>(open(QStringLiteral("tip")));
-        ShrinkWatcher watcher(tip);
-        if (how == QLatin1String("ok"))
-            QTest::mouseClick(tip->okButton, Qt::LeftButton);
-        else if (how == QLatin1String("escape"))
-            QTest::keyClick(tip->nextTipButton, Qt::Key_Escape);
-        else if (how == QLatin1String("enter"))
-            QTest::keyClick(tip->startupBox, Qt::Key_Return);
-        else
-            PressCloseBox(tip);
-        QTRY_VERIFY(!tip);
-        QVERIFY(watcher.shrunk);
-        QVERIFY(!IsOpen<TipWindow>());
-        QCOMPARE(this->sounds(), sounds);
-        DeleteClosedWindows();
-        QVERIFY(!tip);
-    }
-
     void tipOpensOnceAndComesForward()
     {
         auto owner = std::make_unique<QWidget>();
@@ -683,37 +693,6 @@ private slots:
         all.sort();
         QCOMPARE(seen, all);
         reopened->close(); // before its owner goes
-    }
-
-    void aboutClosesEveryWay_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<QStringList>("sounds");
-        QTest::newRow("OK") << "ok" << QStringList{"button.wav"};
-        QTest::newRow("Esc") << "escape" << QStringList{"button.wav"};
-        QTest::newRow("close box") << "closebox" << QStringList{};
-    }
-    void aboutClosesEveryWay()
-    {
-        QFETCH(QString, how);
-        QFETCH(QStringList, sounds);
-        SetSetting(&SettingValues::ShrinkWindow, 1);
-        QPointer<AboutBox> about = static_cast<AboutBox *>(open(QStringLiteral("about")));
-        ShrinkWatcher watcher(about);
-        QVERIFY(IsOpen<AboutBox>());
-        if (how == QLatin1String("ok"))
-            QTest::mouseClick(about->okButton, Qt::LeftButton);
-        else if (how == QLatin1String("escape"))
-            QTest::keyClick(about->systemInfoButton, Qt::Key_Escape);
-        else
-            PressCloseBox(about);
-        QTRY_VERIFY(!about);
-        QVERIFY(watcher.shrunk);
-        QVERIFY(!IsOpen<AboutBox>());
-        QCOMPARE(this->sounds(), sounds);
-        QVERIFY(m_system.started.isEmpty());
-        DeleteClosedWindows();
-        QVERIFY(!about);
     }
 
     void aboutIsModalOverItsOwner()
@@ -754,37 +733,6 @@ private slots:
         }
         QVERIFY(about->isVisible());
         QVERIFY(IsOpen<AboutBox>());
-    }
-
-    void licenceViewerShrinksOnlyForItsButton_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("shrinks");
-        QTest::addColumn<QStringList>("sounds");
-        QTest::newRow("Close button") << "button" << true << QStringList{"button.wav"};
-        QTest::newRow("close box") << "closebox" << false << QStringList{};
-        QTest::newRow("Esc") << "escape" << false << QStringList{};
-    }
-    void licenceViewerShrinksOnlyForItsButton()
-    {
-        QFETCH(QString, how);
-        QFETCH(bool, shrinks);
-        QFETCH(QStringList, sounds);
-        SetSetting(&SettingValues::ShrinkWindow, 1);
-        QPointer<LicenceWindow> viewer = static_cast<LicenceWindow *>(open(QStringLiteral("eula")));
-        ShrinkWatcher watcher(viewer);
-        if (how == QLatin1String("button"))
-            QTest::mouseClick(viewer->closeButton, Qt::LeftButton);
-        else if (how == QLatin1String("escape"))
-            QTest::keyClick(viewer->licenceText, Qt::Key_Escape);
-        else
-            PressCloseBox(viewer);
-        QTRY_VERIFY(!viewer);
-        QCOMPARE(watcher.shrunk, shrinks);
-        QVERIFY(!IsOpen<LicenceWindow>());
-        QCOMPARE(this->sounds(), sounds);
-        DeleteClosedWindows();
-        QVERIFY(!viewer);
     }
 
     void licenceViewerIsModalOverItsOwner()
