@@ -2,7 +2,6 @@
 
 #include "model/settingstable.h"
 #include "model/stringtable.h"
-#include "platform/screens.h"
 #include "platform/soundeffects.h"
 #include "platform/sysinfo.h"
 #include "platform/topmost.h"
@@ -192,7 +191,9 @@ void ShowAbout(QWidget *owner)
 {
     auto *about = new AboutBox(owner);
     about->placeBeside(owner);
-    about->exec();
+    // Modal to the whole program, as the strip's clicks must wait; the caller does not.
+    about->setWindowModality(Qt::ApplicationModal);
+    about->show();
 }
 
 void SetSysInfoEnvironmentForTesting(SysInfoEnvironment *environment)

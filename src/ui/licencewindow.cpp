@@ -106,5 +106,7 @@ void ShowEula(QWidget *owner)
 {
     auto *viewer = new LicenceWindow(owner);
     viewer->placeBeside(owner);
-    viewer->exec();
+    // Modal to the whole program, as the strip's clicks must wait; the caller does not.
+    viewer->setWindowModality(Qt::ApplicationModal);
+    viewer->show();
 }

@@ -160,8 +160,14 @@ QString Plain(const QString &caption)
 
 } // namespace
 
-OptionsDialog::ColourPicker OptionsDialog::colourPicker = [](QWidget *parent, const QColor &current) {
-    return QColorDialog::getColor(current, parent);
+OptionsDialog::ColourPicker OptionsDialog::colourPicker = [](QWidget *parent, const QColor &current,
+                                                             const ColourChosen &chosen) {
+    auto *picker = new QColorDialog(current, parent);
+    picker->setObjectName(QStringLiteral("colourPicker"));
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    // Emitted for OK only; the picker goes with the dialog that opened it.
+    QObject::connect(picker, &QColorDialog::colorSelected, picker, chosen);
+    picker->open();
 };
 
 OptionsDialog::FilePicker OptionsDialog::filePicker = [](QWidget *parent, const QString &folder,
@@ -220,8 +226,7 @@ void OptionsDialog::BuildBehaviorTab(QWidget *tab)
         {&OptionsDialog::hideWhenMinimisedBox, "hideWhenMinimisedBox", TextId::HideWhenMinimizedOption,
          &OptionsDialog::hideWhenMinimisedBoxChanged},
         {&OptionsDialog::trayIconBox, "trayIconBox", TextId::TrayIconOption, &OptionsDialog::trayIconBoxChanged},
-        {&OptionsDialog::taskListBox, "taskListBox", TextId::ShowInTaskListOption,
-         &OptionsDialog::taskListBoxChanged},
+        {&OptionsDialog::taskListBox, "taskListBox", TextId::ShowInTaskListOption, &OptionsDialog::taskListBoxChanged},
         {&OptionsDialog::centredBox, "centredBox", TextId::KeepCentredOption, &OptionsDialog::centredBoxChanged},
         {&OptionsDialog::onTopBox, "onTopBox", TextId::AlwaysOnTopOption, &OptionsDialog::onTopBoxChanged},
         {&OptionsDialog::shrinkBox, "shrinkBox", TextId::ShrinkingCloseOption, &OptionsDialog::shrinkBoxChanged},
@@ -332,9 +337,9 @@ void OptionsDialog::BuildSoundTab(QWidget *tab)
     // Two columns of ten: a button that picks the sound's file and its switch.
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
-    static constexpr TextId effectTexts[SoundEffectCount] = {
-        TextId::SplashSoundOption, TextId::ButtonsSoundOption, TextId::CheckBoxesSoundOption,
-        TextId::ExitSoundOption,   TextId::CardSoundOption,    TextId::SuitSoundOption};
+    static constexpr TextId effectTexts[SoundEffectCount] = {TextId::SplashSoundOption,     TextId::ButtonsSoundOption,
+                                                             TextId::CheckBoxesSoundOption, TextId::ExitSoundOption,
+                                                             TextId::CardSoundOption,       TextId::SuitSoundOption};
     for (int i = 0; i < SoundSlotCount; ++i) {
         const int column = 2 * (i / 10);
         const int row = i % 10;
@@ -359,8 +364,8 @@ void OptionsDialog::BuildLayoutTab(QWidget *tab)
     layout->addWidget(layoutFrame);
     layout->addStretch();
     auto *options = new QVBoxLayout(layoutFrame);
-    static constexpr TextId texts[4] = {TextId::VerticalLayout, TextId::NarrowVerticalLayout,
-                                        TextId::HorizontalLayout, TextId::NarrowHorizontalLayout};
+    static constexpr TextId texts[4] = {TextId::VerticalLayout, TextId::NarrowVerticalLayout, TextId::HorizontalLayout,
+                                        TextId::NarrowHorizontalLayout};
     for (int k = 0; k < 4; ++k) {
         layoutOptions[k] = MakeOption(layoutFrame, QStringLiteral("layoutOptions(%1)").arg(k), texts[k]);
         // The click, so that choosing the layout in force docks the window again.
@@ -626,11 +631,12 @@ void OptionsDialog::colourClicked(QLabel *swatch, int32_t SettingValues::*settin
     if (!isOpen())
         return;
     PlaySoundEffect(SoundButton);
-    const QColor colour = colourPicker(this, QColor(PackedToRgb(Settings().*setting)));
-    if (!colour.isValid())
-        return;
-    SetSetting(setting, RgbToPacked(colour.rgb()));
-    PaintSwatch(swatch, Settings().*setting);
+    colourPicker(this, QColor(PackedToRgb(Settings().*setting)), [this, swatch, setting](const QColor &colour) {
+        if (!colour.isValid() || !isOpen())
+            return;
+        SetSetting(setting, RgbToPacked(colour.rgb()));
+        PaintSwatch(swatch, Settings().*setting);
+    });
 }
 
 void OptionsDialog::textureBarChanged()
@@ -718,5 +724,7 @@ void ShowOptionsDialog(QWidget *owner)
     auto *dialog = new OptionsDialog(owner);
     dialog->Load();
     dialog->placeBeside(owner);
-    dialog->exec();
+    // Modal to the whole program, as the strip's clicks must wait; the caller does not.
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
 }

@@ -1,7 +1,6 @@
 #include "ui/secondarywindow.h"
 
 #include "model/placement.h"
-#include "platform/screens.h"
 #include "ui/openwindows.h"
 #include "ui/shrinkingclose.h"
 

@@ -20,8 +20,7 @@ inline constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::MSWindowsFi
                                                     | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                                     | Qt::WindowCloseButtonHint;
 
-// The face the window designs were measured in; Qt picks the system's stand-in
-// where Arial is not installed.
+// The small windows' face: Arial, or the stand-in Qt picks where it is not installed.
 QFont DesignFont(double points, bool bold = false);
 
 // A message box with an OK button only. Tests put a recorder in its place.

@@ -2,7 +2,6 @@
 
 #include "model/settingstable.h"
 #include "platform/desktopstate.h"
-#include "platform/screens.h"
 #include "platform/soundeffects.h"
 #include "platform/sysinfo.h"
 #include "platform/topmost.h"

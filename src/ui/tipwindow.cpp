@@ -139,7 +139,8 @@ void TipWindow::Load()
     startupBox->setChecked(Settings().TipsOnOff == 1);
     // QRandomGenerator::global() is seeded by the system; nothing to seed here.
     if (!LoadTips(TipsFilePath()))
-        tipText->setText(ResString(TextId::FileNotFoundStart) + ResString(TextId::TipsFile) + ResString(TextId::FileNotFoundEnd));
+        tipText->setText(ResString(TextId::FileNotFoundStart) + ResString(TextId::TipsFile)
+                         + ResString(TextId::FileNotFoundEnd));
     fixSizeToLayout();
     setOpen(true);
 }

@@ -1,27 +1,27 @@
 #include "recordingplayer.h"
 #include "testsupport.h"
 
-#include "windowsupport.h"
 #include "platform/screens.h"
-#include "ui/shrinkingclose.h"
+#include "platform/soundeffects.h"
+#include "platform/sysinfo.h"
 #include "ui/aboutbox.h"
 #include "ui/licencewindow.h"
+#include "ui/shrinkingclose.h"
 #include "ui/splashwindow.h"
 #include "ui/tipwindow.h"
-#include "platform/sysinfo.h"
-#include "platform/soundeffects.h"
+#include "windowsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QLayout>
 #include <QtTest>
 
 namespace {
@@ -216,22 +216,22 @@ private slots:
         QTest::newRow("splash") << "splash"
                                 << "SplashWindow"
                                 << ""
-                                << QStringList{"suitImages(0)", "suitImages(1)", "suitImages(2)", "suitImages(3)",
+                                << QStringList{"suitImages(0)", "suitImages(1)", "suitImages(2)",  "suitImages(3)",
                                                "productLabel",  "platformLabel", "copyrightLabel", "companyLabel",
                                                "warningLabel",  "closeButton",   "startupBox",     "startupLabel"}
                                 << QStringList{"closeTimer"};
         QTest::newRow("tip") << "tip"
                              << "TipWindow"
                              << "Tip of The Day"
-                             << QStringList{"picture", "titleLabel", "tipText", "okButton", "nextTipButton",
-                                            "startupBox", "startupLabel"}
+                             << QStringList{"picture",       "titleLabel", "tipText",     "okButton",
+                                            "nextTipButton", "startupBox", "startupLabel"}
                              << QStringList{};
         QTest::newRow("about") << "about"
                                << "AboutBox"
                                << "About Orvane Tallyboard"
-                               << QStringList{"suitImages(0)", "suitImages(1)",  "suitImages(2)",
-                                              "suitImages(3)", "versionLabel",   "descriptionLabel",
-                                              "disclaimerLabel", "okButton",     "systemInfoButton"}
+                               << QStringList{"suitImages(0)",   "suitImages(1)", "suitImages(2)",
+                                              "suitImages(3)",   "versionLabel",  "descriptionLabel",
+                                              "disclaimerLabel", "okButton",      "systemInfoButton"}
                                << QStringList{"etchedRule(0)", "etchedRule(1)"};
         QTest::newRow("eula") << "eula"
                               << "LicenceWindow"
@@ -568,7 +568,7 @@ private slots:
     void everyWindowClosesEveryWay_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("how"); // click, key, background, timer or closebox
+        QTest::addColumn<QString>("how");     // click, key, background, timer or closebox
         QTest::addColumn<QString>("control"); // what is clicked or takes the key
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("shrinks");
@@ -576,27 +576,60 @@ private slots:
         QTest::addColumn<QStringList>("sounds");
         const QStringList button{"button.wav"};
         const QStringList none;
-        QTest::newRow("splash: timer") << "splash" << "timer" << "" << 0 << true << 0 << none;
-        QTest::newRow("splash: Close button") << "splash" << "click" << "closeButton" << 0 << true << 1 << button;
+        QTest::newRow("splash: timer") << "splash"
+                                       << "timer"
+                                       << "" << 0 << true << 0 << none;
+        QTest::newRow("splash: Close button") << "splash"
+                                              << "click"
+                                              << "closeButton" << 0 << true << 1 << button;
         QTest::newRow("splash: Space on the Close button")
-            << "splash" << "key" << "closeButton" << int(Qt::Key_Space) << true << 1 << button;
-        QTest::newRow("splash: click on the background") << "splash" << "background" << "" << 0 << true << 1 << none;
+            << "splash"
+            << "key"
+            << "closeButton" << int(Qt::Key_Space) << true << 1 << button;
+        QTest::newRow("splash: click on the background") << "splash"
+                                                         << "background"
+                                                         << "" << 0 << true << 1 << none;
         // A key that is not the button's reaches the window.
-        QTest::newRow("splash: key typed") << "splash" << "key" << "closeButton" << int(Qt::Key_X) << true << 1 << none;
-        QTest::newRow("splash: Esc") << "splash" << "key" << "closeButton" << int(Qt::Key_Escape) << true << 1 << none;
-        QTest::newRow("splash: close box") << "splash" << "closebox" << "" << 0 << true << 1 << none;
-        QTest::newRow("tip: OK") << "tip" << "click" << "okButton" << 0 << true << -1 << button;
-        QTest::newRow("tip: Esc") << "tip" << "key" << "nextTipButton" << int(Qt::Key_Escape) << true << -1 << button;
-        QTest::newRow("tip: Enter") << "tip" << "key" << "startupBox" << int(Qt::Key_Return) << true << -1 << button;
-        QTest::newRow("tip: close box") << "tip" << "closebox" << "" << 0 << true << -1 << none;
-        QTest::newRow("about: OK") << "about" << "click" << "okButton" << 0 << true << -1 << button;
-        QTest::newRow("about: Esc") << "about" << "key" << "systemInfoButton" << int(Qt::Key_Escape) << true << -1
-                                    << button;
-        QTest::newRow("about: close box") << "about" << "closebox" << "" << 0 << true << -1 << none;
+        QTest::newRow("splash: key typed") << "splash"
+                                           << "key"
+                                           << "closeButton" << int(Qt::Key_X) << true << 1 << none;
+        QTest::newRow("splash: Esc") << "splash"
+                                     << "key"
+                                     << "closeButton" << int(Qt::Key_Escape) << true << 1 << none;
+        QTest::newRow("splash: close box") << "splash"
+                                           << "closebox"
+                                           << "" << 0 << true << 1 << none;
+        QTest::newRow("tip: OK") << "tip"
+                                 << "click"
+                                 << "okButton" << 0 << true << -1 << button;
+        QTest::newRow("tip: Esc") << "tip"
+                                  << "key"
+                                  << "nextTipButton" << int(Qt::Key_Escape) << true << -1 << button;
+        QTest::newRow("tip: Enter") << "tip"
+                                    << "key"
+                                    << "startupBox" << int(Qt::Key_Return) << true << -1 << button;
+        QTest::newRow("tip: close box") << "tip"
+                                        << "closebox"
+                                        << "" << 0 << true << -1 << none;
+        QTest::newRow("about: OK") << "about"
+                                   << "click"
+                                   << "okButton" << 0 << true << -1 << button;
+        QTest::newRow("about: Esc") << "about"
+                                    << "key"
+                                    << "systemInfoButton" << int(Qt::Key_Escape) << true << -1 << button;
+        QTest::newRow("about: close box") << "about"
+                                          << "closebox"
+                                          << "" << 0 << true << -1 << none;
         // Only the licence viewer's own button shrinks it.
-        QTest::newRow("licence: Close button") << "eula" << "click" << "closeButton" << 0 << true << -1 << button;
-        QTest::newRow("licence: close box") << "eula" << "closebox" << "" << 0 << false << -1 << none;
-        QTest::newRow("licence: Esc") << "eula" << "key" << "licenceText" << int(Qt::Key_Escape) << false << -1 << none;
+        QTest::newRow("licence: Close button") << "eula"
+                                               << "click"
+                                               << "closeButton" << 0 << true << -1 << button;
+        QTest::newRow("licence: close box") << "eula"
+                                            << "closebox"
+                                            << "" << 0 << false << -1 << none;
+        QTest::newRow("licence: Esc") << "eula"
+                                      << "key"
+                                      << "licenceText" << int(Qt::Key_Escape) << false << -1 << none;
     }
     void everyWindowClosesEveryWay()
     {
@@ -642,8 +675,9 @@ private slots:
     void splashIgnoresClicksOnItsLabelsAndPictures()
     {
         SplashWindow *splash = ShowSplash(false);
-        for (QWidget *control : {static_cast<QWidget *>(splash->warningLabel), static_cast<QWidget *>(splash->suitImages[2]),
-                                 static_cast<QWidget *>(splash->startupLabel)})
+        for (QWidget *control :
+             {static_cast<QWidget *>(splash->warningLabel), static_cast<QWidget *>(splash->suitImages[2]),
+              static_cast<QWidget *>(splash->startupLabel)})
             QTest::mouseClick(control, Qt::LeftButton);
         QVERIFY(IsOpen<SplashWindow>());
         QVERIFY(splash->isVisible());
@@ -699,15 +733,13 @@ private slots:
     {
         auto owner = std::make_unique<QWidget>();
         owner->show();
-        bool wasOpen = false;
-        QTimer::singleShot(0, this, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            wasOpen = IsOpen<AboutBox>() && qobject_cast<AboutBox *>(modal) && modal->parentWidget() == owner.get();
-            if (modal)
-                modal->close();
-        });
         ShowAbout(owner.get());
-        QVERIFY(wasOpen);
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(IsOpen<AboutBox>());
+        QVERIFY(qobject_cast<AboutBox *>(modal));
+        QCOMPARE(modal->parentWidget(), owner.get());
+        QCOMPARE(modal->windowModality(), Qt::ApplicationModal);
+        modal->close();
         QVERIFY(!IsOpen<AboutBox>());
     }
 
@@ -739,15 +771,13 @@ private slots:
     {
         auto owner = std::make_unique<QWidget>();
         owner->show();
-        bool wasOpen = false;
-        QTimer::singleShot(0, this, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            wasOpen = IsOpen<LicenceWindow>() && qobject_cast<LicenceWindow *>(modal) && modal->parentWidget() == owner.get();
-            if (modal)
-                PressCloseBox(modal);
-        });
         ShowEula(owner.get());
-        QVERIFY(wasOpen);
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(IsOpen<LicenceWindow>());
+        QVERIFY(qobject_cast<LicenceWindow *>(modal));
+        QCOMPARE(modal->parentWidget(), owner.get());
+        QCOMPARE(modal->windowModality(), Qt::ApplicationModal);
+        PressCloseBox(modal);
         QVERIFY(!IsOpen<LicenceWindow>());
     }
 

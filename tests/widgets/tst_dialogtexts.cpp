@@ -136,7 +136,8 @@ private slots:
         QTest::addColumn<QLocale>("language");
         QTest::addColumn<Opener>("opener");
         const QList<QPair<const char *, Opener>> windows{
-            {"options", [] {
+            {"options",
+             [] {
                  auto *dialog = new OptionsDialog(nullptr);
                  dialog->Load();
                  return dialog;
