@@ -2,7 +2,6 @@
 
 #include "model/settingstable.h"
 #include "model/stringtable.h"
-#include "platform/screens.h"
 #include "platform/soundeffects.h"
 #include "platform/sysinfo.h"
 #include "platform/topmost.h"
@@ -12,10 +11,13 @@
 
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 
 const QString ProgramDescription = QStringLiteral("Orvane Hearts, Spades, and Bridge Tallyboard");
 const QString ProgramTitle = QStringLiteral("Orvane Tallyboard");
@@ -25,6 +27,7 @@ namespace {
 const char *const SuitNames[4] = {"heart", "club", "spade", "diamond"};
 const QString SuitTitles[4] = {QStringLiteral("Heart"), QStringLiteral("Club"), QStringLiteral("Spade"),
                                QStringLiteral("Diamond")};
+constexpr QSize SuitPictureSize(54, 54);
 
 class DesktopSysInfo : public SysInfoEnvironment {
 public:
@@ -46,20 +49,18 @@ SysInfoEnvironment *&TestEnvironment()
     return environment;
 }
 
-QLabel *NewLabel(QWidget *parent, const QString &name, const char *tag)
+QLabel *NewLabel(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setProperty("tag", QString::fromLatin1(tag));
     return label;
 }
 
-// A line control: a strip of one colour between two points of one row, its
-// pen width centred on the row.
-QFrame *NewLine(QWidget *parent, const QString &name, const QColor &color, int x1, int x2, int y, int penWidth)
+// A line of one colour across the window, as thick as its pen.
+QFrame *NewLine(QWidget *parent, const QString &name, const QColor &color, int penWidth)
 {
     auto *line = new QFrame(parent);
     line->setObjectName(name);
@@ -67,8 +68,7 @@ QFrame *NewLine(QWidget *parent, const QString &name, const QColor &color, int x
     palette.setColor(QPalette::Window, color);
     line->setPalette(palette);
     line->setAutoFillBackground(true);
-    const int left = PixelsFromTwipsX(x1);
-    line->setGeometry(left, PixelsFromTwipsY(y) - penWidth / 2, PixelsFromTwipsX(x2) - left, penWidth);
+    line->setFixedHeight(penWidth);
     return line;
 }
 
@@ -78,44 +78,64 @@ AboutBox::AboutBox(QWidget *owner)
     : SecondaryWindow(owner, FixedDialogFlags)
 {
     setObjectName(QStringLiteral("AboutBox"));
-    setProperty("tag", QStringLiteral("102"));
-    setClientSizeTwips(6375, 3615);
-    // The design's sizes were made for a small sans-serif face of 8.25 points.
+    SetTextId(this, TextId::AboutTitle);
+    // A small sans-serif face of 8.25 points, as the program's other small windows have.
     setFont(DesignFont(8.25));
 
-    const int imageLeft[4] = {255, 1095, 255, 1095};
-    const int imageTop[4] = {120, 120, 960, 960};
+    // The four suits in a square, the program's name and description beside them.
+    auto *suits = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
         suitImages[i] = new QLabel(this);
         suitImages[i]->setObjectName(QStringLiteral("suitImages(%1)").arg(i));
         suitImages[i]->setScaledContents(true);
         suitImages[i]->setPixmap(BuiltInPicture(QStringLiteral(":/suits/") + QLatin1String(SuitNames[i])));
         suitImages[i]->setAccessibleName(SuitTitles[i]);
-        placeTwips(suitImages[i], imageLeft[i], imageTop[i], 810, 810);
+        suitImages[i]->setFixedSize(SuitPictureSize);
+        suits->addWidget(suitImages[i], i / 2, i % 2);
     }
-    versionLabel = NewLabel(this, QStringLiteral("versionLabel"), "1048");
+    versionLabel = NewLabel(this, QStringLiteral("versionLabel"));
     versionLabel->setFont(DesignFont(12, true));
-    placeTwips(versionLabel, 2055, 120, 4095, 345);
-    descriptionLabel = NewLabel(this, QStringLiteral("descriptionLabel"), "1046");
+    descriptionLabel = NewLabel(this, QStringLiteral("descriptionLabel"));
     descriptionLabel->setFont(DesignFont(9.75));
-    placeTwips(descriptionLabel, 2040, 600, 4095, 450);
-    // The grey line is made last, so it lies over the white one's upper row.
-    etchedRule[0] = NewLine(this, QStringLiteral("etchedRule(0)"), Qt::white, 135, 6255, 2445, 2);
-    etchedRule[1] = NewLine(this, QStringLiteral("etchedRule(1)"), QColor(0x80, 0x80, 0x80), 120, 6255, 2430, 1);
-    disclaimerLabel = NewLabel(this, QStringLiteral("disclaimerLabel"), "104");
-    placeTwips(disclaimerLabel, 150, 2625, 3870, 825);
+    auto *names = new QVBoxLayout;
+    names->addWidget(versionLabel);
+    names->addWidget(descriptionLabel);
+    names->addStretch();
+    auto *top = new QHBoxLayout;
+    top->addLayout(suits);
+    top->addSpacing(suits->spacing() * 4);
+    top->addLayout(names, 1);
 
+    // The etched rule: a grey row over a white one.
+    etchedRule[0] = NewLine(this, QStringLiteral("etchedRule(0)"), Qt::white, 1);
+    etchedRule[1] = NewLine(this, QStringLiteral("etchedRule(1)"), QColor(0x80, 0x80, 0x80), 1);
+    auto *rule = new QVBoxLayout;
+    rule->setSpacing(0);
+    rule->addWidget(etchedRule[1]);
+    rule->addWidget(etchedRule[0]);
+
+    disclaimerLabel = NewLabel(this, QStringLiteral("disclaimerLabel"));
+    SetTextId(disclaimerLabel, TextId::Disclaimer);
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setProperty("tag", QStringLiteral("1043"));
     okButton->setDefault(true);
-    placeTwips(okButton, 4815, 2625, 1467, 345);
     connect(okButton, &QPushButton::clicked, this, &AboutBox::okClicked);
     systemInfoButton = new QPushButton(QStringLiteral("&System Info..."), this);
     systemInfoButton->setObjectName(QStringLiteral("systemInfoButton"));
-    systemInfoButton->setProperty("tag", QStringLiteral("1044"));
-    placeTwips(systemInfoButton, 4815, 3075, 1452, 345);
     connect(systemInfoButton, &QPushButton::clicked, this, &AboutBox::systemInfoClicked);
+    // The buttons stand one above the other, as wide as the wider one.
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(okButton);
+    buttons->addWidget(systemInfoButton);
+    buttons->addStretch();
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(disclaimerLabel, 1);
+    bottom->addLayout(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(rule);
+    layout->addLayout(bottom);
 
     Load();
 }
@@ -129,6 +149,10 @@ void AboutBox::Load()
     systemInfoButton->setAccessibleName(QStringLiteral("System Info"));
     versionLabel->setText(SettingsAppName);
     descriptionLabel->setText(ProgramDescription);
+    // The names and the disclaimer wrap at a width of their own, not at a word
+    // or two: the window is as wide as the description on one line.
+    descriptionLabel->setMinimumWidth(descriptionLabel->fontMetrics().horizontalAdvance(ProgramDescription));
+    fixSizeToLayout();
     PaintHGradient(this, 32768, 65280);
     setOpen(true);
 }
@@ -150,7 +174,7 @@ void AboutBox::StartSysInfo()
     DesktopSysInfo desktop;
     SysInfoEnvironment *environment = TestEnvironment();
     if (!LaunchSysInfo(environment ? *environment : desktop))
-        ShowOkMessage(this, ResString(103), ProgramTitle);
+        ShowOkMessage(this, ResString(TextId::SystemInfoUnavailable), ProgramTitle);
 }
 
 void AboutBox::reject()
@@ -167,7 +191,9 @@ void ShowAbout(QWidget *owner)
 {
     auto *about = new AboutBox(owner);
     about->placeBeside(owner);
-    about->exec();
+    // Modal to the whole program, as the strip's clicks must wait; the caller does not.
+    about->setWindowModality(Qt::ApplicationModal);
+    about->show();
 }
 
 void SetSysInfoEnvironmentForTesting(SysInfoEnvironment *environment)

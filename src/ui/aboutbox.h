@@ -46,7 +46,7 @@ private:
 extern const QString ProgramDescription;
 extern const QString ProgramTitle;
 
-// Shows the about box modally, owned by the given window.
+// Opens the about box, modal, owned by the given window, and returns at once.
 void ShowAbout(QWidget *owner);
 
 // Tests stand in for the system; null restores it.

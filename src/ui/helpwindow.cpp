@@ -19,7 +19,7 @@ void ShowHelp(const QString &path, QWidget *owner)
         window->setWindowFlag(Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setObjectName(QStringLiteral("FrmHelp"));
-        window->setWindowTitle(SettingsAppName + ResString(218));
+        window->setWindowTitle(SettingsAppName + ResString(TextId::HelpTitleSuffix));
         window->setOpenExternalLinks(true);
         window->resize(640, 560);
         // Beside the strip, not over it, and inside the work area.
@@ -32,7 +32,7 @@ void ShowHelp(const QString &path, QWidget *owner)
         window->setSource(QUrl::fromLocalFile(path));
     } else {
         qCWarning(lcData).noquote() << "The help file" << path << "is missing or is not a file";
-        window->setPlainText(ResString(219) + path + ResString(220));
+        window->setPlainText(ResString(TextId::HelpFileMissingStart) + path + ResString(TextId::HelpFileMissingEnd));
     }
     window->show();
     window->raise();

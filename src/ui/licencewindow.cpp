@@ -13,19 +13,19 @@
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 QString LicenceFilePath()
 {
-    return ProgramDirectory() + QStringLiteral("/EULA/") + ResString(165);
+    return ProgramDirectory() + QStringLiteral("/EULA/") + ResString(TextId::LicenceFile);
 }
 
 LicenceWindow::LicenceWindow(QWidget *owner)
     : SecondaryWindow(owner, FixedDialogFlags)
 {
     setObjectName(QStringLiteral("LicenceWindow"));
-    setProperty("tag", QStringLiteral("164"));
-    setClientSizeTwips(7365, 4785);
-    // The design's sizes were made for a small sans-serif face of 8.25 points.
+    SetTextId(this, TextId::LicenceTitle);
+    // A small sans-serif face of 8.25 points, as the program's other small windows have.
     setFont(DesignFont(8.25));
 
     licenceText = new QPlainTextEdit(this);
@@ -44,15 +44,20 @@ LicenceWindow::LicenceWindow(QWidget *owner)
     palette.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
     palette.setColor(QPalette::Text, Qt::black);
     licenceText->setPalette(palette);
-    placeTwips(licenceText, 180, 180, 6990, 3930);
+    // Room for a licence's lines of about eighty characters, twenty at a time.
+    const QFontMetrics metrics(licenceText->font());
+    licenceText->setMinimumSize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 20);
 
     closeButton = new QPushButton(this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
-    closeButton->setProperty("tag", QStringLiteral("110"));
+    SetTextId(closeButton, TextId::CloseButton);
     closeButton->setAutoDefault(false);
     closeButton->setDefault(true);
-    placeTwips(closeButton, 2482, 4200, 2400, 510);
     connect(closeButton, &QPushButton::clicked, this, &LicenceWindow::closeClicked);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(licenceText, 1);
+    layout->addWidget(closeButton, 0, Qt::AlignHCenter);
 
     Load();
 }
@@ -64,14 +69,15 @@ void LicenceWindow::Load()
     setAccessibleName(windowTitle());
     licenceText->setAccessibleName(windowTitle());
     closeButton->setAccessibleName(closeButton->text().remove(QLatin1Char('&')));
+    fixSizeToLayout();
     PaintHGradient(this, 32768, 65280);
     QString text;
     if (ReadTextFile(LicenceFilePath(), MaxLicenceFileBytes, text)) {
         licenceText->setPlainText(BreakLongLines(text, MaxShownLineChars));
     } else {
         // Shown before the viewer, so its owner is the window that opened it.
-        ShowOkMessage(parentWidget(), ResString(166), ResString(167));
-        licenceText->setPlainText(ResString(167));
+        ShowOkMessage(parentWidget(), ResString(TextId::LicenceFileMissing), ResString(TextId::FileMissingTitle));
+        licenceText->setPlainText(ResString(TextId::FileMissingTitle));
     }
     setOpen(true);
 }
@@ -100,5 +106,7 @@ void ShowEula(QWidget *owner)
 {
     auto *viewer = new LicenceWindow(owner);
     viewer->placeBeside(owner);
-    viewer->exec();
+    // Modal to the whole program, as the strip's clicks must wait; the caller does not.
+    viewer->setWindowModality(Qt::ApplicationModal);
+    viewer->show();
 }

@@ -28,5 +28,5 @@ private:
 // The licence file beside the program, named by the string table.
 QString LicenceFilePath();
 
-// Shows the viewer modally, owned by the given window.
+// Opens the viewer, modal, owned by the given window, and returns at once.
 void ShowEula(QWidget *owner);

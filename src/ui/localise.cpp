@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -107,4 +108,17 @@ void LocaliseForm(QWidget *form)
     if (auto caption = TextOfWhole(Tag(form)))
         form->setWindowTitle(*caption);
     Walk(form);
+}
+
+void SetTextId(QObject *control, TextId id)
+{
+    control->setProperty("tag", QString::number(static_cast<int>(id)));
+}
+
+int AddLocalisedTab(QTabWidget *tabs, QWidget *page, TextId caption)
+{
+    const int index = tabs->addTab(page, QString());
+    // The tab keeps its caption's id in its data, as a control does in its tag.
+    tabs->tabBar()->setTabData(index, QString::number(static_cast<int>(caption)));
+    return index;
 }

@@ -12,9 +12,11 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -23,17 +25,20 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
-// Design sizes, twips.
-constexpr int ClientWidth = 6390, ClientHeight = 5430;
-constexpr int TabsLeft = 120, TabsTop = 120, TabsWidth = 6135, TabsHeight = 4695;
 constexpr int TextureFirst = 101, TextureLast = 150;
 constexpr int ScaleFirst = 50, ScaleLast = 400;
+// The texture preview: a black box as large as a tile of the largest scale is
+// half of, and the colour swatches beside their buttons.
+constexpr QSize PreviewBoxSize(105, 105);
+constexpr QSize SwatchSize(57, 49);
 
 // A user's click only checks and clears a box; the greyed state comes from the
 // settings alone.
@@ -43,41 +48,6 @@ public:
 
 protected:
     void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
-};
-
-// The controls of a tab stand, as in the design, relative to the tab
-// control's corner, while Qt puts the page inside the tab control's frame below
-// the tabs: the page holds them on a sheet moved back by that offset.
-class TabPage : public QWidget {
-public:
-    explicit TabPage(QTabWidget *tabs)
-        : m_tabs(tabs)
-        , m_sheet(new QWidget(this))
-    {
-        m_sheet->resize(PixelsFromTwipsX(TabsWidth), PixelsFromTwipsY(TabsHeight));
-    }
-    QWidget *sheet() const { return m_sheet; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        align();
-    }
-    void showEvent(QShowEvent *event) override
-    {
-        QWidget::showEvent(event);
-        align();
-    }
-
-private:
-    void align()
-    {
-        if (m_tabs->isAncestorOf(this))
-            m_sheet->move(-mapTo(m_tabs, QPoint(0, 0)));
-    }
-    QTabWidget *m_tabs;
-    QWidget *m_sheet;
 };
 
 Qt::CheckState StateOfValue(int value)
@@ -106,39 +76,51 @@ int ValueOf(const QCheckBox *box)
     }
 }
 
-// A control of the design: its name, its string id (0: none) and its place in twips.
+// A control named for the tests and the accessibility tree, tied to its text.
 template <typename Control>
-Control *MakeControl(QWidget *parent, const QString &name, int tag, int left, int top, int width, int height)
+Control *MakeControl(QWidget *parent, const QString &name, std::optional<TextId> text = std::nullopt)
 {
     auto *control = new Control(parent);
     control->setObjectName(name);
-    if (tag > 0)
-        control->setProperty("tag", QString::number(tag));
-    SecondaryWindow::placeTwips(control, left, top, width, height);
+    if (text)
+        SetTextId(control, *text);
     return control;
 }
 
-constexpr auto MakeCheckBox = MakeControl<SwitchBox>;
-constexpr auto MakeOption = MakeControl<QRadioButton>;
-constexpr auto MakeLabel = MakeControl<QLabel>;
-constexpr auto MakeFrame = MakeControl<QGroupBox>;
-
-QPushButton *MakeButton(QWidget *parent, const QString &name, int tag, int left, int top, int width, int height)
+QCheckBox *MakeCheckBox(QWidget *parent, const QString &name, std::optional<TextId> text = std::nullopt)
 {
-    QPushButton *button = MakeControl<QPushButton>(parent, name, tag, left, top, width, height);
+    return MakeControl<SwitchBox>(parent, name, text);
+}
+QRadioButton *MakeOption(QWidget *parent, const QString &name, TextId text)
+{
+    return MakeControl<QRadioButton>(parent, name, text);
+}
+QLabel *MakeLabel(QWidget *parent, const QString &name, std::optional<TextId> text = std::nullopt)
+{
+    return MakeControl<QLabel>(parent, name, text);
+}
+QGroupBox *MakeFrame(QWidget *parent, const QString &name, std::optional<TextId> text = std::nullopt)
+{
+    return MakeControl<QGroupBox>(parent, name, text);
+}
+
+QPushButton *MakeButton(QWidget *parent, const QString &name, std::optional<TextId> text = std::nullopt)
+{
+    QPushButton *button = MakeControl<QPushButton>(parent, name, text);
     button->setAutoDefault(false);
     return button;
 }
 
-QLabel *MakeSwatch(QWidget *parent, const QString &name, int left, int top)
+QLabel *MakeSwatch(QWidget *parent, const QString &name)
 {
-    QLabel *swatch = MakeLabel(parent, name, 0, left, top, 855, 735);
+    QLabel *swatch = MakeLabel(parent, name);
     swatch->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     swatch->setAutoFillBackground(true);
+    swatch->setFixedSize(SwatchSize);
     return swatch;
 }
 
-QScrollBar *MakeScrollBar(QWidget *parent, const QString &name, int top, int first, int last, int initial)
+QScrollBar *MakeScrollBar(QWidget *parent, const QString &name, int first, int last, int initial)
 {
     auto *bar = new QScrollBar(Qt::Horizontal, parent);
     bar->setObjectName(name);
@@ -146,8 +128,16 @@ QScrollBar *MakeScrollBar(QWidget *parent, const QString &name, int top, int fir
     bar->setSingleStep(1);
     bar->setPageStep(5);
     bar->setValue(initial);
-    SecondaryWindow::placeTwips(bar, 1860, top, 2655, 255);
+    bar->setMinimumWidth(bar->fontMetrics().averageCharWidth() * 25);
     return bar;
+}
+
+// A colour row: the button that opens the picker, the swatch and what it colours.
+void AddColourRow(QGridLayout *grid, int row, QPushButton *button, QLabel *swatch, QLabel *label)
+{
+    grid->addWidget(button, row, 0);
+    grid->addWidget(swatch, row, 1);
+    grid->addWidget(label, row, 2);
 }
 
 void PaintSwatch(QLabel *swatch, int packed)
@@ -170,8 +160,14 @@ QString Plain(const QString &caption)
 
 } // namespace
 
-OptionsDialog::ColourPicker OptionsDialog::colourPicker = [](QWidget *parent, const QColor &current) {
-    return QColorDialog::getColor(current, parent);
+OptionsDialog::ColourPicker OptionsDialog::colourPicker = [](QWidget *parent, const QColor &current,
+                                                             const ColourChosen &chosen) {
+    auto *picker = new QColorDialog(current, parent);
+    picker->setObjectName(QStringLiteral("colourPicker"));
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    // Emitted for OK only; the picker goes with the dialog that opened it.
+    QObject::connect(picker, &QColorDialog::colorSelected, picker, chosen);
+    picker->open();
 };
 
 OptionsDialog::FilePicker OptionsDialog::filePicker = [](QWidget *parent, const QString &folder,
@@ -184,28 +180,36 @@ OptionsDialog::OptionsDialog(QWidget *owner)
     : SecondaryWindow(owner)
 {
     setObjectName(QStringLiteral("OptionsDialog"));
-    setProperty("tag", QStringLiteral("204"));
-    setClientSizeTwips(ClientWidth, ClientHeight);
+    SetTextId(this, TextId::OptionsTitle);
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabs"));
-    placeTwips(tabs, TabsLeft, TabsTop, TabsWidth, TabsHeight);
-    const auto addTab = [this](int captionId) {
-        auto *page = new TabPage(tabs);
-        const int index = tabs->addTab(page, QString());
-        tabs->tabBar()->setTabData(index, QString::number(captionId));
-        return page->sheet();
+    // Every caption whole: the dialog grows for a longer translation.
+    tabs->tabBar()->setElideMode(Qt::ElideNone);
+    tabs->tabBar()->setUsesScrollButtons(false);
+    const auto addTab = [this](TextId caption) {
+        auto *page = new QWidget;
+        AddLocalisedTab(tabs, page, caption);
+        return page;
     };
-    BuildBehaviorTab(addTab(161));
-    BuildAppearanceTab(addTab(162));
-    BuildSoundTab(addTab(163));
-    BuildLayoutTab(addTab(199));
-    BuildExtrasTab(addTab(229));
+    BuildBehaviorTab(addTab(TextId::BehaviourTab));
+    BuildAppearanceTab(addTab(TextId::AppearanceTab));
+    BuildSoundTab(addTab(TextId::SoundTab));
+    BuildLayoutTab(addTab(TextId::LayoutTab));
+    BuildExtrasTab(addTab(TextId::ExtrasTab));
 
-    okButton = MakeButton(this, QStringLiteral("okButton"), 116, 2520, 4920, 1095, 375);
-    // Return anywhere in the dialog closes it, as Escape does: every change is in force at once.
+    // One button: every change is in force at once, so there is nothing to cancel.
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->setCenterButtons(true);
+    okButton = MakeButton(buttons, QStringLiteral("okButton"), TextId::OkButton);
+    buttons->addButton(okButton, QDialogButtonBox::AcceptRole);
+    // Return anywhere in the dialog closes it, as Escape does.
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &OptionsDialog::okClicked);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addWidget(buttons);
 }
 
 void OptionsDialog::BuildBehaviorTab(QWidget *tab)
@@ -213,59 +217,81 @@ void OptionsDialog::BuildBehaviorTab(QWidget *tab)
     struct Row {
         QCheckBox *OptionsDialog::*box;
         const char *name;
-        int tag;
+        TextId text;
         void (OptionsDialog::*click)();
     };
     static constexpr Row rows[] = {
-        {&OptionsDialog::splashBox, "splashBox", 119, &OptionsDialog::splashBoxChanged},
-        {&OptionsDialog::tipsBox, "tipsBox", 120, &OptionsDialog::tipsBoxChanged},
-        {&OptionsDialog::hideWhenMinimisedBox, "hideWhenMinimisedBox", 121,
+        {&OptionsDialog::splashBox, "splashBox", TextId::SplashAtStartupOption, &OptionsDialog::splashBoxChanged},
+        {&OptionsDialog::tipsBox, "tipsBox", TextId::TipsAtStartupOption, &OptionsDialog::tipsBoxChanged},
+        {&OptionsDialog::hideWhenMinimisedBox, "hideWhenMinimisedBox", TextId::HideWhenMinimizedOption,
          &OptionsDialog::hideWhenMinimisedBoxChanged},
-        {&OptionsDialog::trayIconBox, "trayIconBox", 122, &OptionsDialog::trayIconBoxChanged},
-        {&OptionsDialog::taskListBox, "taskListBox", 123, &OptionsDialog::taskListBoxChanged},
-        {&OptionsDialog::centredBox, "centredBox", 124, &OptionsDialog::centredBoxChanged},
-        {&OptionsDialog::onTopBox, "onTopBox", 185, &OptionsDialog::onTopBoxChanged},
-        {&OptionsDialog::shrinkBox, "shrinkBox", 186, &OptionsDialog::shrinkBoxChanged},
+        {&OptionsDialog::trayIconBox, "trayIconBox", TextId::TrayIconOption, &OptionsDialog::trayIconBoxChanged},
+        {&OptionsDialog::taskListBox, "taskListBox", TextId::ShowInTaskListOption, &OptionsDialog::taskListBoxChanged},
+        {&OptionsDialog::centredBox, "centredBox", TextId::KeepCentredOption, &OptionsDialog::centredBoxChanged},
+        {&OptionsDialog::onTopBox, "onTopBox", TextId::AlwaysOnTopOption, &OptionsDialog::onTopBoxChanged},
+        {&OptionsDialog::shrinkBox, "shrinkBox", TextId::ShrinkingCloseOption, &OptionsDialog::shrinkBoxChanged},
     };
-    int top = 900;
+    auto *layout = new QVBoxLayout(tab);
     for (const Row &row : rows) {
-        QCheckBox *box = MakeCheckBox(tab, QLatin1String(row.name), row.tag, 240, top, 5535, 255);
+        QCheckBox *box = MakeCheckBox(tab, QLatin1String(row.name), row.text);
         this->*row.box = box;
+        layout->addWidget(box);
         // The state change, not the click: a value set from code runs the handler too.
         connect(box, &QCheckBox::stateChanged, this, row.click);
-        top += 360;
     }
-    resetAllButton = MakeButton(tab, QStringLiteral("resetAllButton"), 125, 2033, 4020, 2295, 375);
+    layout->addStretch();
+    resetAllButton = MakeButton(tab, QStringLiteral("resetAllButton"), TextId::ResetAllButton);
+    layout->addWidget(resetAllButton, 0, Qt::AlignHCenter);
     connect(resetAllButton, &QPushButton::clicked, this, &OptionsDialog::resetAllClicked);
 }
 
 void OptionsDialog::BuildAppearanceTab(QWidget *tab)
 {
+    auto *layout = new QVBoxLayout(tab);
+    static constexpr TextId styleTexts[3] = {TextId::SolidBackgroundOption, TextId::GradientBackgroundOption,
+                                             TextId::PictureBackgroundOption};
     for (int k = 0; k < 3; ++k) {
-        backgroundStyleOptions[k] = MakeOption(tab, QStringLiteral("backgroundStyleOptions(%1)").arg(k), 126 + k, 360,
-                                               780 + 360 * k, 5295, 255);
+        backgroundStyleOptions[k] = MakeOption(tab, QStringLiteral("backgroundStyleOptions(%1)").arg(k), styleTexts[k]);
+        layout->addWidget(backgroundStyleOptions[k]);
         // The click, so that choosing the style in force paints it again.
         connect(backgroundStyleOptions[k], &QRadioButton::clicked, this, [this, k] { backgroundStyleClicked(k); });
     }
 
-    // Only the frame of the chosen style is shown; all three share one place.
-    solidFrame = MakeFrame(tab, QStringLiteral("solidFrame"), 126, 240, 1800, 5655, 2655);
-    solidFrame->hide();
-    solidColourButton = MakeButton(solidFrame, QStringLiteral("solidColourButton"), 129, 360, 1200, 1335, 375);
-    solidColourSwatch = MakeSwatch(solidFrame, QStringLiteral("solidColourSwatch"), 1800, 1020);
-    solidColourLabel = MakeLabel(solidFrame, QStringLiteral("solidColourLabel"), 130, 2760, 1260, 2655, 255);
+    // Only the frame of the chosen style is shown; all three share one place,
+    // as large as the largest, so the dialog keeps its size when the style changes.
+    auto *frames = new QGridLayout;
+    layout->addLayout(frames, 1);
+    const auto addFrame = [&](const char *name, TextId title) {
+        QGroupBox *frame = MakeFrame(tab, QLatin1String(name), title);
+        QSizePolicy policy = frame->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        frame->setSizePolicy(policy);
+        frame->hide();
+        frames->addWidget(frame, 0, 0);
+        return frame;
+    };
 
-    gradientFrame = MakeFrame(tab, QStringLiteral("gradientFrame"), 127, 240, 1800, 5655, 2655);
-    gradientFrame->hide();
-    startColourButton = MakeButton(gradientFrame, QStringLiteral("startColourButton"), 129, 240, 720, 1335, 375);
-    startColourSwatch = MakeSwatch(gradientFrame, QStringLiteral("startColourSwatch"), 1680, 600);
-    startColourLabel = MakeLabel(gradientFrame, QStringLiteral("startColourLabel"), 131, 2640, 840, 2775, 255);
-    endColourButton = MakeButton(gradientFrame, QStringLiteral("endColourButton"), 129, 240, 1680, 1335, 375);
-    endColourSwatch = MakeSwatch(gradientFrame, QStringLiteral("endColourSwatch"), 1680, 1560);
-    endColourLabel = MakeLabel(gradientFrame, QStringLiteral("endColourLabel"), 132, 2640, 1800, 2775, 255);
+    solidFrame = addFrame("solidFrame", TextId::SolidBackgroundOption);
+    solidColourButton = MakeButton(solidFrame, QStringLiteral("solidColourButton"), TextId::SetColourButton);
+    solidColourSwatch = MakeSwatch(solidFrame, QStringLiteral("solidColourSwatch"));
+    solidColourLabel = MakeLabel(solidFrame, QStringLiteral("solidColourLabel"), TextId::SolidColourLabel);
+    auto *solid = new QGridLayout(solidFrame);
+    AddColourRow(solid, 0, solidColourButton, solidColourSwatch, solidColourLabel);
+    solid->setColumnStretch(2, 1);
 
-    textureFrame = MakeFrame(tab, QStringLiteral("textureFrame"), 128, 240, 1800, 5655, 2655);
-    textureFrame->hide();
+    gradientFrame = addFrame("gradientFrame", TextId::GradientBackgroundOption);
+    startColourButton = MakeButton(gradientFrame, QStringLiteral("startColourButton"), TextId::SetColourButton);
+    startColourSwatch = MakeSwatch(gradientFrame, QStringLiteral("startColourSwatch"));
+    startColourLabel = MakeLabel(gradientFrame, QStringLiteral("startColourLabel"), TextId::StartColourLabel);
+    endColourButton = MakeButton(gradientFrame, QStringLiteral("endColourButton"), TextId::SetColourButton);
+    endColourSwatch = MakeSwatch(gradientFrame, QStringLiteral("endColourSwatch"));
+    endColourLabel = MakeLabel(gradientFrame, QStringLiteral("endColourLabel"), TextId::EndColourLabel);
+    auto *gradient = new QGridLayout(gradientFrame);
+    AddColourRow(gradient, 0, startColourButton, startColourSwatch, startColourLabel);
+    AddColourRow(gradient, 1, endColourButton, endColourSwatch, endColourLabel);
+    gradient->setColumnStretch(2, 1);
+
+    textureFrame = addFrame("textureFrame", TextId::PictureBackgroundOption);
     auto *box = new QFrame(textureFrame);
     texturePreviewBox = box;
     box->setObjectName(QStringLiteral("texturePreviewBox"));
@@ -274,19 +300,23 @@ void OptionsDialog::BuildAppearanceTab(QWidget *tab)
     QPalette black = box->palette();
     black.setColor(QPalette::Window, Qt::black);
     box->setPalette(black);
-    placeTwips(box, 2400, 240, 1575, 1575);
+    box->setFixedSize(PreviewBoxSize);
     // The preview is clipped by the inside of the box, not by its border.
     auto *inside = new QWidget(box);
     inside->setGeometry(box->contentsRect());
-    texturePreview = MakeLabel(inside, QStringLiteral("texturePreview"), 0, 360, 360, 735, 735);
+    texturePreview = MakeLabel(inside, QStringLiteral("texturePreview"));
     texturePreview->setScaledContents(true);
-    textureLabel = MakeLabel(textureFrame, QStringLiteral("textureLabel"), 133, 120, 1980, 1620, 255);
-    textureLabel->setAlignment(Qt::AlignCenter);
-    textureBar =
-        MakeScrollBar(textureFrame, QStringLiteral("textureBar"), 1980, TextureFirst, TextureLast, TextureFirst);
-    tileSizeLabel = MakeLabel(textureFrame, QStringLiteral("tileSizeLabel"), 134, 120, 2280, 1620, 255);
-    tileSizeLabel->setAlignment(Qt::AlignCenter);
-    tileSizeBar = MakeScrollBar(textureFrame, QStringLiteral("tileSizeBar"), 2280, ScaleFirst, ScaleLast, 100);
+    textureLabel = MakeLabel(textureFrame, QStringLiteral("textureLabel"), TextId::SelectImageButton);
+    textureBar = MakeScrollBar(textureFrame, QStringLiteral("textureBar"), TextureFirst, TextureLast, TextureFirst);
+    tileSizeLabel = MakeLabel(textureFrame, QStringLiteral("tileSizeLabel"), TextId::ScaleLabel);
+    tileSizeBar = MakeScrollBar(textureFrame, QStringLiteral("tileSizeBar"), ScaleFirst, ScaleLast, 100);
+    auto *texture = new QGridLayout(textureFrame);
+    texture->addWidget(box, 0, 0, 1, 2, Qt::AlignHCenter);
+    texture->addWidget(textureLabel, 1, 0);
+    texture->addWidget(textureBar, 1, 1);
+    texture->addWidget(tileSizeLabel, 2, 0);
+    texture->addWidget(tileSizeBar, 2, 1);
+    texture->setColumnStretch(1, 1);
 
     connect(solidColourButton, &QPushButton::clicked, this,
             [this] { colourClicked(solidColourSwatch, &SettingValues::SolidBackColor); });
@@ -300,40 +330,63 @@ void OptionsDialog::BuildAppearanceTab(QWidget *tab)
 
 void OptionsDialog::BuildSoundTab(QWidget *tab)
 {
-    soundSwitch = MakeCheckBox(tab, QStringLiteral("soundSwitch"), 135, 2460, 540, 1695, 255);
+    auto *layout = new QVBoxLayout(tab);
+    soundSwitch = MakeCheckBox(tab, QStringLiteral("soundSwitch"), TextId::EnableSoundsOption);
+    layout->addWidget(soundSwitch, 0, Qt::AlignHCenter);
     connect(soundSwitch, &QCheckBox::stateChanged, this, &OptionsDialog::soundSwitchChanged);
+    // Two columns of ten: a button that picks the sound's file and its switch.
+    auto *grid = new QGridLayout;
+    layout->addLayout(grid);
+    static constexpr TextId effectTexts[SoundEffectCount] = {TextId::SplashSoundOption,     TextId::ButtonsSoundOption,
+                                                             TextId::CheckBoxesSoundOption, TextId::ExitSoundOption,
+                                                             TextId::CardSoundOption,       TextId::SuitSoundOption};
     for (int i = 0; i < SoundSlotCount; ++i) {
-        const int column = i / 10;
-        const int top = 900 + 360 * (i % 10);
-        soundPickButtons[i] =
-            MakeButton(tab, QStringLiteral("soundPickButtons(%1)").arg(i), 0, 360 + 2640 * column, top, 375, 315);
+        const int column = 2 * (i / 10);
+        const int row = i % 10;
+        soundPickButtons[i] = MakeButton(tab, QStringLiteral("soundPickButtons(%1)").arg(i));
         soundPickButtons[i]->setText(QStringLiteral("..."));
-        soundBoxes[i] = MakeCheckBox(tab, QStringLiteral("soundBoxes(%1)").arg(i), i < SoundEffectCount ? 136 + i : 0,
-                                     840 + 2640 * column, top, 2055, 255);
+        soundBoxes[i] = MakeCheckBox(tab, QStringLiteral("soundBoxes(%1)").arg(i),
+                                     i < SoundEffectCount ? std::optional(effectTexts[i]) : std::nullopt);
+        grid->addWidget(soundPickButtons[i], row, column);
+        grid->addWidget(soundBoxes[i], row, column + 1);
         connect(soundPickButtons[i], &QPushButton::clicked, this, [this, i] { pickSoundClicked(i); });
         connect(soundBoxes[i], &QCheckBox::stateChanged, this, [this, i] { soundBoxChanged(i); });
     }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    layout->addStretch();
 }
 
 void OptionsDialog::BuildLayoutTab(QWidget *tab)
 {
-    layoutFrame = MakeFrame(tab, QStringLiteral("layoutFrame"), 0, 315, 525, 5685, 1905);
-    // Top to bottom: Vertical, Horizontal, Narrow Vertical, Narrow Horizontal.
-    static constexpr int tops[4] = {210, 1050, 630, 1470};
+    auto *layout = new QVBoxLayout(tab);
+    layoutFrame = MakeFrame(tab, QStringLiteral("layoutFrame"));
+    layout->addWidget(layoutFrame);
+    layout->addStretch();
+    auto *options = new QVBoxLayout(layoutFrame);
+    static constexpr TextId texts[4] = {TextId::VerticalLayout, TextId::NarrowVerticalLayout, TextId::HorizontalLayout,
+                                        TextId::NarrowHorizontalLayout};
     for (int k = 0; k < 4; ++k) {
-        layoutOptions[k] =
-            MakeOption(layoutFrame, QStringLiteral("layoutOptions(%1)").arg(k), 200 + k, 210, tops[k], 3015, 315);
+        layoutOptions[k] = MakeOption(layoutFrame, QStringLiteral("layoutOptions(%1)").arg(k), texts[k]);
         // The click, so that choosing the layout in force docks the window again.
         connect(layoutOptions[k], &QRadioButton::clicked, this, [this, k] { layoutClicked(k); });
     }
+    // Top to bottom: Vertical, Horizontal, Narrow Vertical, Narrow Horizontal.
+    for (const int k : {0, 2, 1, 3})
+        options->addWidget(layoutOptions[k]);
 }
 
 void OptionsDialog::BuildExtrasTab(QWidget *tab)
 {
-    deckFrame = MakeFrame(tab, QStringLiteral("deckFrame"), 230, 315, 525, 5685, 1665);
+    auto *layout = new QVBoxLayout(tab);
+    deckFrame = MakeFrame(tab, QStringLiteral("deckFrame"), TextId::DeckGroup);
+    layout->addWidget(deckFrame);
+    auto *decks = new QVBoxLayout(deckFrame);
+    static constexpr TextId deckTexts[4] = {TextId::Deck54Option, TextId::Deck52Option, TextId::Deck32Option,
+                                            TextId::Deck24Option};
     for (int k = 0; k < int(deckOptions.size()); ++k) {
-        deckOptions[k] =
-            MakeOption(deckFrame, QStringLiteral("deckOptions(%1)").arg(k), 231 + k, 210, 300 + 330 * k, 5295, 315);
+        deckOptions[k] = MakeOption(deckFrame, QStringLiteral("deckOptions(%1)").arg(k), deckTexts[k]);
+        decks->addWidget(deckOptions[k]);
         connect(deckOptions[k], &QRadioButton::clicked, this, [this, k] {
             if (!isOpen())
                 return;
@@ -341,20 +394,26 @@ void OptionsDialog::BuildExtrasTab(QWidget *tab)
             SetSetting(&SettingValues::Deck, DeckSizes[k]);
         });
     }
-    const auto addSwitch = [&](QCheckBox *&box, const char *name, int tag, int top, SettingField field) {
-        box = MakeCheckBox(tab, QLatin1String(name), tag, 315, top, 5535, 255);
+    const auto addSwitch = [&](QCheckBox *&box, const char *name, TextId text, SettingField field) {
+        box = MakeCheckBox(tab, QLatin1String(name), text);
+        layout->addWidget(box);
         connect(box, &QCheckBox::stateChanged, this, [this, box, field] { SwitchClicked(box, field); });
     };
-    addSwitch(cardsLeftBox, "cardsLeftBox", 224, 2370, &SettingValues::ShowCardsLeft);
-    addSwitch(fourColourBox, "fourColourBox", 235, 2730, &SettingValues::FourColour);
-    addSwitch(reserveEdgeBox, "reserveEdgeBox", 236, 3090, &SettingValues::ReserveEdge);
-    opacityLabel = MakeLabel(tab, QStringLiteral("opacityLabel"), 237, 315, 3510, 1500, 255);
+    addSwitch(cardsLeftBox, "cardsLeftBox", TextId::CardsLeftItem, &SettingValues::ShowCardsLeft);
+    addSwitch(fourColourBox, "fourColourBox", TextId::FourColourOption, &SettingValues::FourColour);
+    addSwitch(reserveEdgeBox, "reserveEdgeBox", TextId::ReserveEdgeOption, &SettingValues::ReserveEdge);
+    opacityLabel = MakeLabel(tab, QStringLiteral("opacityLabel"), TextId::OpacityLabel);
     opacitySlider = new QSlider(Qt::Horizontal, tab);
     opacitySlider->setObjectName(QStringLiteral("opacitySlider"));
     opacitySlider->setRange(40, 100);
     opacitySlider->setSingleStep(5);
     opacitySlider->setPageStep(10);
-    placeTwips(opacitySlider, 1860, 3480, 3655, 315);
+    opacityLabel->setBuddy(opacitySlider);
+    auto *opacity = new QHBoxLayout;
+    opacity->addWidget(opacityLabel);
+    opacity->addWidget(opacitySlider, 1);
+    layout->addLayout(opacity);
+    layout->addStretch();
     connect(opacitySlider, &QSlider::valueChanged, this, [this](int value) {
         if (isOpen())
             SetSetting(&SettingValues::Opacity, value);
@@ -386,14 +445,14 @@ void OptionsDialog::FillExtrasTab()
     opacitySlider->setEnabled(translucent);
     opacityLabel->setEnabled(translucent);
     if (!translucent)
-        opacitySlider->setToolTip(ResString(238));
+        opacitySlider->setToolTip(ResString(TextId::OpacityNeedsCompositor));
 }
 
 // Controls without a caption of their own are named after the text beside them.
 void OptionsDialog::NameUncaptionedControls()
 {
     tabs->setAccessibleName(windowTitle());
-    layoutFrame->setAccessibleName(ResString(199));
+    layoutFrame->setAccessibleName(ResString(TextId::LayoutTab));
     solidColourSwatch->setAccessibleName(solidColourLabel->text());
     startColourSwatch->setAccessibleName(startColourLabel->text());
     endColourSwatch->setAccessibleName(endColourLabel->text());
@@ -424,6 +483,7 @@ void OptionsDialog::Load()
     DisableUnavailableSounds();
     SelectLayoutOption();
     FillExtrasTab();
+    fixSizeToLayout();
     setOpen(true);
 }
 
@@ -445,10 +505,9 @@ void OptionsDialog::FillBehaviorTab()
 // box is greyed and says why, and keeps its value for when the icon is back.
 void OptionsDialog::ShowHidingNeedsTheIcon()
 {
-    constexpr int HidingNeedsTheIconTip = 281;
     const bool icon = ValueOf(trayIconBox) == 1;
     hideWhenMinimisedBox->setEnabled(icon);
-    hideWhenMinimisedBox->setToolTip(icon ? QString() : ResString(HidingNeedsTheIconTip));
+    hideWhenMinimisedBox->setToolTip(icon ? QString() : ResString(TextId::HideNeedsTrayIcon));
 }
 
 void OptionsDialog::FillAppearanceTab()
@@ -461,6 +520,7 @@ void OptionsDialog::FillAppearanceTab()
     textureBar->setValue(s.BackImage);
     texturePreview->setPixmap(TexturePreview(textureBar->value()));
     tileSizeBar->setValue(s.BackImageScale);
+    SizeTilePreview();
     if (s.FrmMainBackStyle >= 0 && s.FrmMainBackStyle < int(backgroundStyleOptions.size())) {
         backgroundStyleOptions[s.FrmMainBackStyle]->setChecked(true);
         ShowBackgroundFrame(s.FrmMainBackStyle);
@@ -571,11 +631,12 @@ void OptionsDialog::colourClicked(QLabel *swatch, int32_t SettingValues::*settin
     if (!isOpen())
         return;
     PlaySoundEffect(SoundButton);
-    const QColor colour = colourPicker(this, QColor(PackedToRgb(Settings().*setting)));
-    if (!colour.isValid())
-        return;
-    SetSetting(setting, RgbToPacked(colour.rgb()));
-    PaintSwatch(swatch, Settings().*setting);
+    colourPicker(this, QColor(PackedToRgb(Settings().*setting)), [this, swatch, setting](const QColor &colour) {
+        if (!colour.isValid() || !isOpen())
+            return;
+        SetSetting(setting, RgbToPacked(colour.rgb()));
+        PaintSwatch(swatch, Settings().*setting);
+    });
 }
 
 void OptionsDialog::textureBarChanged()
@@ -663,5 +724,7 @@ void ShowOptionsDialog(QWidget *owner)
     auto *dialog = new OptionsDialog(owner);
     dialog->Load();
     dialog->placeBeside(owner);
-    dialog->exec();
+    // Modal to the whole program, as the strip's clicks must wait; the caller does not.
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
 }

@@ -31,8 +31,10 @@ public:
     void Load();
 
     // The colour and file dialogs; tests put their own answers here.
-    // An invalid colour or an empty path is a cancel.
-    using ColourPicker = std::function<QColor(QWidget *parent, const QColor &current)>;
+    // The colour picker answers later, through chosen, or not at all when it is
+    // cancelled; an invalid colour or an empty path is a cancel.
+    using ColourChosen = std::function<void(const QColor &colour)>;
+    using ColourPicker = std::function<void(QWidget *parent, const QColor &current, const ColourChosen &chosen)>;
     using FilePicker = std::function<QString(QWidget *parent, const QString &folder, const QString &fileName)>;
     static ColourPicker colourPicker;
     static FilePicker filePicker;
@@ -135,5 +137,5 @@ private:
     void ShowBackgroundFrame(int style);
 };
 
-// Shows the Options dialog modally over the main window.
+// Opens the Options dialog, modal, beside the main window, and returns at once.
 void ShowOptionsDialog(QWidget *owner);

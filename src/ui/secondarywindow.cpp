@@ -1,12 +1,12 @@
 #include "ui/secondarywindow.h"
 
 #include "model/placement.h"
-#include "platform/screens.h"
 #include "ui/openwindows.h"
 #include "ui/shrinkingclose.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -67,16 +67,19 @@ SecondaryWindow::SecondaryWindow(QWidget *owner, Qt::WindowFlags flags)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-void SecondaryWindow::setClientSizeTwips(int width, int height)
+void SecondaryWindow::fixSizeToLayout()
 {
-    setFixedSize(PixelsFromTwipsX(width), PixelsFromTwipsY(height));
-}
-
-void SecondaryWindow::placeTwips(QWidget *control, int left, int top, int width, int height)
-{
-    control->move(PixelsFromTwipsX(left), PixelsFromTwipsY(top));
-    if (width >= 0 && height >= 0)
-        control->resize(PixelsFromTwipsX(width), PixelsFromTwipsY(height));
+    if (!layout())
+        return;
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // At once, not at the first show: the background is drawn for this size.
+    // The controls' own layouts first, as some set their control's minimum size.
+    const QList<QWidget *> controls = findChildren<QWidget *>();
+    for (auto it = controls.crbegin(); it != controls.crend(); ++it) {
+        if ((*it)->layout())
+            (*it)->layout()->activate();
+    }
+    layout()->activate();
 }
 
 void SecondaryWindow::centreOnScreen(const QScreen *screen)

@@ -20,8 +20,7 @@ inline constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::MSWindowsFi
                                                     | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                                     | Qt::WindowCloseButtonHint;
 
-// The face the window designs were measured in; Qt picks the system's stand-in
-// where Arial is not installed.
+// The small windows' face: Arial, or the stand-in Qt picks where it is not installed.
 QFont DesignFont(double points, bool bold = false);
 
 // A message box with an OK button only. Tests put a recorder in its place.
@@ -34,7 +33,7 @@ using QuestionFunction = std::function<bool(QWidget *parent, const QString &text
 bool AskYesNo(QWidget *parent, const QString &text, const QString &caption);
 void SetQuestionForTesting(QuestionFunction question);
 
-// Base of the program's secondary windows: placed and sized in twips, drawn
+// Base of the program's secondary windows: sized by their layouts, drawn
 // from a retained canvas, registered as open, and closed through the shrinking
 // close so that each close runs once.
 class SecondaryWindow : public QDialog, public RetainedCanvas {
@@ -43,10 +42,9 @@ class SecondaryWindow : public QDialog, public RetainedCanvas {
 public:
     explicit SecondaryWindow(QWidget *owner, Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
-    // The design's client size, in twips; the window keeps it.
-    void setClientSizeTwips(int width, int height);
-    // A control's place in its parent, in twips; a negative size keeps the control's own.
-    static void placeTwips(QWidget *control, int left, int top, int width = -1, int height = -1);
+    // The window takes the size its layout asks for, and keeps it: a longer
+    // translation makes it larger, never cuts a text off.
+    void fixSizeToLayout();
     // Centres the window on a screen: the one given (the strip's), else the primary one.
     void centreOnScreen(const QScreen *screen = nullptr);
     // Opens the window beside the main window, wholly on the screen that holds

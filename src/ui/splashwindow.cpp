@@ -2,7 +2,6 @@
 
 #include "model/settingstable.h"
 #include "platform/desktopstate.h"
-#include "platform/screens.h"
 #include "platform/soundeffects.h"
 #include "platform/sysinfo.h"
 #include "platform/topmost.h"
@@ -12,58 +11,51 @@
 #include "ui/shrinkingclose.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
 const char *const SuitNames[4] = {"heart", "club", "spade", "diamond"};
 const QString SuitTitles[4] = {QStringLiteral("Heart"), QStringLiteral("Club"), QStringLiteral("Spade"),
                                QStringLiteral("Diamond")};
+constexpr QSize SuitPictureSize(54, 54);
 
-QLabel *NewLabel(QWidget *parent, const QString &name, const char *tag = nullptr)
+QLabel *NewLabel(QWidget *parent, const QString &name, std::optional<TextId> text = std::nullopt)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (tag)
-        label->setProperty("tag", QString::fromLatin1(tag));
+    if (text)
+        SetTextId(label, *text);
     return label;
 }
 
-// A label of a fixed size wraps its text at its width.
-QLabel *NewBoxLabel(QWidget *parent, const QString &name, const char *tag, int left, int top, int width, int height)
+// A long platform name takes a smaller face, down to 7 points, to stay within
+// the width of the program's name above it; longer still, it is shortened in
+// the middle and shown whole as a tooltip.
+void FitPlatformName(QLabel *label, int width)
 {
-    QLabel *label = NewLabel(parent, name, tag);
-    label->setWordWrap(true);
-    SecondaryWindow::placeTwips(label, left, top, width, height);
-    return label;
-}
-
-// The design leaves room for a short platform name. A longer one keeps the
-// right edge of the lines below it, reaches left as far as the product name,
-// and takes a smaller face where even that is too narrow.
-void FitPlatformName(QLabel *label)
-{
-    const int left = PixelsFromTwipsX(2573);
-    const int right = PixelsFromTwipsX(4665 + 2775);
     const QString text = label->text();
     QFont font = label->font();
-    while (QFontMetrics(font).horizontalAdvance(text) > right - left && font.pointSizeF() > 7)
+    while (QFontMetrics(font).horizontalAdvance(text) > width && font.pointSizeF() > 7)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     label->setFont(font);
-    if (QFontMetrics(font).horizontalAdvance(text) > right - left) {
-        label->setText(QFontMetrics(font).elidedText(text, Qt::ElideMiddle, right - left));
+    if (QFontMetrics(font).horizontalAdvance(text) > width) {
+        label->setText(QFontMetrics(font).elidedText(text, Qt::ElideMiddle, width));
         label->setToolTip(text);
     }
-    label->adjustSize();
-    if (label->x() + label->width() > right)
-        label->move(std::max(left, right - label->width()), label->y());
 }
 
 QPointer<SplashWindow> &LoadedSplash()
@@ -80,45 +72,69 @@ SplashWindow::SplashWindow(QWidget *owner, QScreen *screen)
 {
     setObjectName(QStringLiteral("SplashWindow"));
     setAccessibleName(SettingsAppName);
-    setClientSizeTwips(7650, 4830);
-    // The design's sizes were made for a small sans-serif face of 8.25 points.
+    // A small sans-serif face of 8.25 points, as the program's other small windows have.
     setFont(DesignFont(8.25));
 
-    const int imageLeft[4] = {338, 1178, 338, 1178};
-    const int imageTop[4] = {1208, 1208, 2048, 2048};
+    auto *suits = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
         suitImages[i] = NewLabel(this, QStringLiteral("suitImages(%1)").arg(i));
         suitImages[i]->setScaledContents(true);
         suitImages[i]->setPixmap(BuiltInPicture(QStringLiteral(":/suits/") + QLatin1String(SuitNames[i])));
         suitImages[i]->setAccessibleName(SuitTitles[i]);
-        placeTwips(suitImages[i], imageLeft[i], imageTop[i], 810, 810);
+        suitImages[i]->setFixedSize(SuitPictureSize);
+        suits->addWidget(suitImages[i], i / 2, i % 2);
     }
     productLabel = NewLabel(this, QStringLiteral("productLabel"));
     productLabel->setFont(DesignFont(18));
-    placeTwips(productLabel, 2573, 1193);
-    platformLabel = NewLabel(this, QStringLiteral("platformLabel"), "106");
+    platformLabel = NewLabel(this, QStringLiteral("platformLabel"), TextId::PlatformNames);
     platformLabel->setFont(DesignFont(12));
-    placeTwips(platformLabel, 4665, 1748);
-    copyrightLabel = NewBoxLabel(this, QStringLiteral("copyrightLabel"), "107", 4665, 2048, 2775, 255);
-    companyLabel = NewBoxLabel(this, QStringLiteral("companyLabel"), "108", 4665, 2288, 2775, 255);
-    warningLabel = NewBoxLabel(this, QStringLiteral("warningLabel"), "104", 375, 3068, 6855, 435);
+    copyrightLabel = NewLabel(this, QStringLiteral("copyrightLabel"), TextId::Copyright);
+    companyLabel = NewLabel(this, QStringLiteral("companyLabel"), TextId::CompanyName);
+    warningLabel = NewLabel(this, QStringLiteral("warningLabel"), TextId::Disclaimer);
+    warningLabel->setWordWrap(true);
+    // The platform, the copyright and the company keep one right edge, under
+    // the end of the program's name.
+    auto *details = new QVBoxLayout;
+    details->addWidget(platformLabel, 0, Qt::AlignRight);
+    details->addWidget(copyrightLabel);
+    details->addWidget(companyLabel);
+    auto *names = new QVBoxLayout;
+    names->addWidget(productLabel);
+    names->addLayout(details);
+    names->setAlignment(details, Qt::AlignRight);
+    names->addStretch();
+    auto *top = new QHBoxLayout;
+    top->addLayout(suits);
+    top->addStretch();
+    top->addSpacing(suits->spacing() * 4);
+    top->addLayout(names);
 
     // Created before the check box, so the button has the focus and keys
     // that it does not use reach the window.
     closeButton = new QPushButton(this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
-    closeButton->setProperty("tag", QStringLiteral("110"));
-    placeTwips(closeButton, 3068, 3548, 1455, 375);
+    SetTextId(closeButton, TextId::CloseButton);
     closeButton->setDefault(true);
     connect(closeButton, &QPushButton::clicked, this, &SplashWindow::closeClicked);
 
     startupBox = new QCheckBox(this);
     startupBox->setObjectName(QStringLiteral("startupBox"));
-    startupBox->setProperty("tag", QStringLiteral("1088"));
-    placeTwips(startupBox, 240, 3833, 255, 255);
     // Setting the value from code runs the handler too, as a click would.
     connect(startupBox, &QCheckBox::toggled, this, &SplashWindow::startupBoxClicked);
-    startupLabel = NewBoxLabel(this, QStringLiteral("startupLabel"), "109", 585, 3848, 2295, 255);
+    startupLabel = NewLabel(this, QStringLiteral("startupLabel"), TextId::SplashShowAtStartup);
+    auto *startup = new QHBoxLayout;
+    startup->addWidget(startupBox);
+    startup->addWidget(startupLabel);
+    startup->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    const int margin = layout->spacing() * 3;
+    layout->setContentsMargins(margin, margin, margin, layout->spacing());
+    layout->addLayout(top);
+    layout->addSpacing(margin);
+    layout->addWidget(warningLabel);
+    layout->addWidget(closeButton, 0, Qt::AlignHCenter);
+    layout->addLayout(startup);
 
     // Runs from creation; the menu command stops it.
     closeTimer = new QTimer(this);
@@ -135,9 +151,12 @@ void SplashWindow::Load()
     SetTopMost(this, Settings().FrmMainOntop == 1);
     LocaliseForm(this);
     productLabel->setText(SettingsAppName);
-    productLabel->adjustSize();
     platformLabel->setText(PlatformName());
-    FitPlatformName(platformLabel);
+    FitPlatformName(platformLabel, productLabel->sizeHint().width());
+    // The disclaimer wraps at the width of the rest, not at a word or two.
+    warningLabel->setMinimumWidth(
+        std::min(warningLabel->fontMetrics().horizontalAdvance(warningLabel->text()), layout()->sizeHint().width()));
+    fixSizeToLayout();
     startupBox->setAccessibleName(startupLabel->text());
     closeButton->setAccessibleName(closeButton->text().remove(QLatin1Char('&')));
     startupBox->setChecked(Settings().SplashOnOff == 1);

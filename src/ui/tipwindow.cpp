@@ -10,32 +10,35 @@
 #include "ui/shrinkingclose.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
-QLabel *NewLabel(QWidget *parent, const QString &name, const char *tag, int left, int top, int width, int height)
+QLabel *NewLabel(QWidget *parent, const QString &name, std::optional<TextId> text = std::nullopt)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText); // a tip is shown as written, never as markup
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
-    if (tag)
-        label->setProperty("tag", QString::fromLatin1(tag));
-    SecondaryWindow::placeTwips(label, left, top, width, height);
+    if (text)
+        SetTextId(label, *text);
     return label;
 }
 
-QPushButton *NewButton(QWidget *parent, const QString &name, const char *tag, int left, int top)
+QPushButton *NewButton(QWidget *parent, const QString &name, TextId text)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
-    button->setProperty("tag", QString::fromLatin1(tag));
-    SecondaryWindow::placeTwips(button, left, top, 1215, 375);
+    SetTextId(button, text);
     return button;
 }
 
@@ -58,44 +61,67 @@ QPointer<TipWindow> &OpenTip()
 
 QString TipsFilePath()
 {
-    return ProgramDirectory() + QStringLiteral("/tips/") + ResString(112);
+    return ProgramDirectory() + QStringLiteral("/tips/") + ResString(TextId::TipsFile);
 }
 
 TipWindow::TipWindow(QWidget *owner)
     : SecondaryWindow(owner, FixedDialogFlags)
 {
     setObjectName(QStringLiteral("TipWindow"));
-    setProperty("tag", QStringLiteral("115"));
-    setClientSizeTwips(5415, 3330);
-    // The design's sizes were made for a small sans-serif face of 8.25 points.
+    SetTextId(this, TextId::TipTitle);
+    // A small sans-serif face of 8.25 points, as the program's other small windows have.
     setFont(DesignFont(8.25));
 
-    // A picture box: the light bulb sits at its top left corner.
+    // A white panel: the light bulb at its top left corner, the title beside
+    // it, the tip below.
     picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("picture"));
     picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setPixmap(BuiltInPicture(QStringLiteral(":/icons/tip")));
     SetWhite(picture);
-    placeTwips(picture, 120, 120, 3735, 2715);
-    titleLabel = NewLabel(picture, QStringLiteral("titleLabel"), "115", 540, 180, 2655, 255);
+    titleLabel = NewLabel(picture, QStringLiteral("titleLabel"), TextId::TipTitle);
     SetWhite(titleLabel);
-    tipText = NewLabel(picture, QStringLiteral("tipText"), nullptr, 180, 840, 3255, 1635);
+    tipText = NewLabel(picture, QStringLiteral("tipText"));
     SetWhite(tipText);
+    // Room for a tip of a few lines without the window changing size from tip to tip.
+    const QFontMetrics metrics(tipText->font());
+    tipText->setMinimumSize(metrics.averageCharWidth() * 45, metrics.lineSpacing() * 7);
+    titleLabel->setWordWrap(false);
+    auto *panel = new QVBoxLayout(picture);
+    // The panel is a label, whose own size is its picture's: it grows to its layout's.
+    panel->setSizeConstraint(QLayout::SetMinimumSize);
+    auto *title = new QHBoxLayout;
+    title->addSpacing(picture->pixmap().deviceIndependentSize().toSize().width());
+    title->addWidget(titleLabel, 1);
+    panel->addLayout(title);
+    panel->addSpacing(metrics.lineSpacing());
+    panel->addWidget(tipText, 1);
 
-    okButton = NewButton(this, QStringLiteral("okButton"), "116", 4080, 120);
+    okButton = NewButton(this, QStringLiteral("okButton"), TextId::OkButton);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &TipWindow::okClicked);
-    nextTipButton = NewButton(this, QStringLiteral("nextTipButton"), "117", 4080, 600);
+    nextTipButton = NewButton(this, QStringLiteral("nextTipButton"), TextId::NextTipButton);
     connect(nextTipButton, &QPushButton::clicked, this, &TipWindow::nextTipClicked);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(okButton);
+    buttons->addWidget(nextTipButton);
+    buttons->addStretch();
 
     startupBox = new QCheckBox(this);
     startupBox->setObjectName(QStringLiteral("startupBox"));
-    startupBox->setProperty("tag", QStringLiteral("1067"));
-    placeTwips(startupBox, 120, 2940, 255, 315);
     // Setting the value from code runs the handler too, as a click would.
     connect(startupBox, &QCheckBox::toggled, this, &TipWindow::startupBoxClicked);
-    startupLabel = NewLabel(this, QStringLiteral("startupLabel"), "118", 360, 3000, 2055, 255);
+    startupLabel = NewLabel(this, QStringLiteral("startupLabel"), TextId::TipsShowAtStartup);
+    startupLabel->setWordWrap(false);
+    auto *startup = new QHBoxLayout;
+    startup->addWidget(startupBox);
+    startup->addWidget(startupLabel, 1);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(picture, 0, 0);
+    layout->addLayout(buttons, 0, 1);
+    layout->addLayout(startup, 1, 0, 1, 2);
 
     Load();
 }
@@ -113,7 +139,9 @@ void TipWindow::Load()
     startupBox->setChecked(Settings().TipsOnOff == 1);
     // QRandomGenerator::global() is seeded by the system; nothing to seed here.
     if (!LoadTips(TipsFilePath()))
-        tipText->setText(ResString(113) + ResString(112) + ResString(114));
+        tipText->setText(ResString(TextId::FileNotFoundStart) + ResString(TextId::TipsFile)
+                         + ResString(TextId::FileNotFoundEnd));
+    fixSizeToLayout();
     setOpen(true);
 }
 

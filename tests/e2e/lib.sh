@@ -193,11 +193,10 @@ click_menu_picture() { # click_menu_picture WIN INDEX [LAYOUT]: opens that pictu
 layout_tab() { # layout_tab OPTIONS
     for _ in 1 2 3; do after_window_changes "$1" xdotool key ctrl+Tab; done
 }
-# A layout button on that tab, at its place in the dialog's design, in pixels: the tab
-# control at 120 twips, the frame at 315, 525 inside it, the buttons at x 210 and these y.
+# A layout button on that tab, found by its accessible name wherever the dialog's layout puts it.
 click_layout_button() { # click_layout_button OPTIONS LAYOUT
-    local rows=(210 1050 630 1470) # layouts 0, 1, 2, 3
-    xdotool mousemove --window "$1" $(((120 + 315 + 210) / 15 + 8)) $(((120 + 525 + ${rows[$2]}) / 15 + 10)) click 1
+    local names=("Vertical" "Narrow Vertical" "Horizontal" "Narrow Horizontal") # layouts 0, 1, 2, 3
+    atspi_click "${names[$2]}"
 }
 menu_keys() { # types menu access keys one by one, each once the menus have answered the last
     local k

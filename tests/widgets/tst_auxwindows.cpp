@@ -1,20 +1,21 @@
 #include "recordingplayer.h"
 #include "testsupport.h"
 
-#include "windowsupport.h"
 #include "platform/screens.h"
-#include "ui/shrinkingclose.h"
+#include "platform/soundeffects.h"
+#include "platform/sysinfo.h"
 #include "ui/aboutbox.h"
 #include "ui/licencewindow.h"
+#include "ui/shrinkingclose.h"
 #include "ui/splashwindow.h"
 #include "ui/tipwindow.h"
-#include "platform/sysinfo.h"
-#include "platform/soundeffects.h"
+#include "windowsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -103,20 +104,6 @@ QRgb PixelAt(QWidget *window, QPoint at)
 {
     return window->grab().toImage().pixel(at * window->devicePixelRatioF());
 }
-
-QPoint TwipsPoint(int x, int y)
-{
-    return QPoint(PixelsFromTwipsX(x), PixelsFromTwipsY(y));
-}
-
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return QRect(TwipsPoint(left, top), QSize(PixelsFromTwipsX(width), PixelsFromTwipsY(height)));
-}
-
-// A control's name and its place in the design, in twips.
-using Placed = QPair<QString, QRect>;
-
 } // namespace
 
 class TestAuxWindows : public QObject {
@@ -165,6 +152,17 @@ class TestAuxWindows : public QObject {
         return window;
     }
 
+    static bool isOpen(const QString &kind)
+    {
+        if (kind == QLatin1String("splash"))
+            return IsOpen<SplashWindow>();
+        if (kind == QLatin1String("tip"))
+            return IsOpen<TipWindow>();
+        if (kind == QLatin1String("about"))
+            return IsOpen<AboutBox>();
+        return IsOpen<LicenceWindow>();
+    }
+
     static QStringList lines(const QString &path)
     {
         TipList tips;
@@ -205,88 +203,68 @@ private slots:
 
     // Loading
 
-    // Every control where the design puts it, in twips within its parent; a
-    // label sized to its text has no size of its own here (width -1).
-    void everyWindowIsBuiltFromItsDesign_data()
+    // Every control in its window's layout: shown, inside the window, and the
+    // window as large as its layout asks and no larger or smaller. Drawn
+    // controls and timers are only there.
+    void everyWindowIsBuiltFromItsLayout_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QSize>("client");
-        QTest::addColumn<QList<Placed>>("controls");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("there");
         QTest::newRow("splash") << "splash"
                                 << "SplashWindow"
-                                << "" << QSize(7650, 4830)
-                                << QList<Placed>{{"suitImages(0)", {338, 1208, 810, 810}},
-                                                 {"suitImages(1)", {1178, 1208, 810, 810}},
-                                                 {"suitImages(2)", {338, 2048, 810, 810}},
-                                                 {"suitImages(3)", {1178, 2048, 810, 810}},
-                                                 {"productLabel", {2573, 1193, -1, -1}},
-                                                 {"platformLabel", {}}, // moves left for a long name
-                                                 {"copyrightLabel", {4665, 2048, 2775, 255}},
-                                                 {"companyLabel", {4665, 2288, 2775, 255}},
-                                                 {"warningLabel", {375, 3068, 6855, 435}},
-                                                 {"closeButton", {3068, 3548, 1455, 375}},
-                                                 {"startupBox", {240, 3833, 255, 255}},
-                                                 {"startupLabel", {585, 3848, 2295, 255}},
-                                                 {"closeTimer", {}}};
+                                << ""
+                                << QStringList{"suitImages(0)", "suitImages(1)", "suitImages(2)",  "suitImages(3)",
+                                               "productLabel",  "platformLabel", "copyrightLabel", "companyLabel",
+                                               "warningLabel",  "closeButton",   "startupBox",     "startupLabel"}
+                                << QStringList{"closeTimer"};
         QTest::newRow("tip") << "tip"
                              << "TipWindow"
-                             << "Tip of The Day" << QSize(5415, 3330)
-                             << QList<Placed>{{"picture", {120, 120, 3735, 2715}},
-                                              {"titleLabel", {540, 180, 2655, 255}},
-                                              {"tipText", {180, 840, 3255, 1635}},
-                                              {"okButton", {4080, 120, 1215, 375}},
-                                              {"nextTipButton", {4080, 600, 1215, 375}},
-                                              {"startupBox", {120, 2940, 255, 315}},
-                                              {"startupLabel", {360, 3000, 2055, 255}}};
+                             << "Tip of The Day"
+                             << QStringList{"picture",       "titleLabel", "tipText",     "okButton",
+                                            "nextTipButton", "startupBox", "startupLabel"}
+                             << QStringList{};
         QTest::newRow("about") << "about"
                                << "AboutBox"
-                               << "About Orvane Tallyboard" << QSize(6375, 3615)
-                               << QList<Placed>{{"suitImages(0)", {255, 120, 810, 810}},
-                                                {"suitImages(1)", {1095, 120, 810, 810}},
-                                                {"suitImages(2)", {255, 960, 810, 810}},
-                                                {"suitImages(3)", {1095, 960, 810, 810}},
-                                                {"versionLabel", {2055, 120, 4095, 345}},
-                                                {"descriptionLabel", {2040, 600, 4095, 450}},
-                                                {"etchedRule(0)", {}},
-                                                {"etchedRule(1)", {}},
-                                                {"disclaimerLabel", {150, 2625, 3870, 825}},
-                                                {"okButton", {4815, 2625, 1467, 345}},
-                                                {"systemInfoButton", {4815, 3075, 1452, 345}}};
+                               << "About Orvane Tallyboard"
+                               << QStringList{"suitImages(0)",   "suitImages(1)", "suitImages(2)",
+                                              "suitImages(3)",   "versionLabel",  "descriptionLabel",
+                                              "disclaimerLabel", "okButton",      "systemInfoButton"}
+                               << QStringList{"etchedRule(0)", "etchedRule(1)"};
         QTest::newRow("eula") << "eula"
                               << "LicenceWindow"
-                              << "End User License Agreement" << QSize(7365, 4785)
-                              << QList<Placed>{{"licenceText", {180, 180, 6990, 3930}},
-                                               {"closeButton", {2482, 4200, 2400, 510}}};
+                              << "End User License Agreement" << QStringList{"licenceText", "closeButton"}
+                              << QStringList{};
     }
-    void everyWindowIsBuiltFromItsDesign()
+    void everyWindowIsBuiltFromItsLayout()
     {
         QFETCH(QString, kind);
         QFETCH(QString, name);
         QFETCH(QString, title);
-        QFETCH(QSize, client);
-        QFETCH(QList<Placed>, controls);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, there);
         SecondaryWindow *window = open(kind);
         QCOMPARE(window->objectName(), name);
         QCOMPARE(window->windowTitle(), title);
-        QCOMPARE(window->size(), QSize(PixelsFromTwipsX(client.width()), PixelsFromTwipsY(client.height())));
-        for (const Placed &control : controls) {
-            QObject *child = window->findChild<QObject *>(control.first);
-            QVERIFY2(child, qPrintable(control.first));
+        QVERIFY(window->layout());
+        QCOMPARE(window->size(), window->minimumSize());
+        QVERIFY(window->size().expandedTo(window->layout()->totalMinimumSize()) == window->size());
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        for (const QString &control : there + shown) {
+            QObject *child = window->findChild<QObject *>(control);
+            QVERIFY2(child, qPrintable(control));
             auto *widget = qobject_cast<QWidget *>(child);
             if (!widget)
                 continue;
             if (widget->focusPolicy() != Qt::NoFocus)
-                QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(control.first));
-            const QRect design = control.second;
-            if (design.isNull())
-                continue; // drawn, not placed: the pixels are checked elsewhere
-            QVERIFY2(widget->isVisible(), qPrintable(control.first));
-            if (design.width() < 0)
-                QCOMPARE(widget->pos(), TwipsPoint(design.x(), design.y()));
-            else
-                QCOMPARE(widget->geometry(), TwipsRect(design.x(), design.y(), design.width(), design.height()));
+                QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(control));
+            if (!shown.contains(control))
+                continue;
+            QVERIFY2(widget->isVisible(), qPrintable(control));
+            const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+            QVERIFY2(window->rect().contains(inWindow), qPrintable(control));
         }
     }
 
@@ -299,7 +277,6 @@ private slots:
         QVERIFY(splash->startupBox->isChecked());
         QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(splash->windowType(), Qt::SplashScreen);
-        QCOMPARE(splash->size(), QSize(PixelsFromTwipsX(7650), PixelsFromTwipsY(4830)));
         QCOMPARE(splash->geometry().center(), splash->screen()->geometry().center());
         QVERIFY(splash->closeTimer->isActive());
         QCOMPARE(splash->closeTimer->interval(), 6500);
@@ -308,15 +285,14 @@ private slots:
         const QLabel *platform = splash->platformLabel;
 #ifdef Q_OS_WIN
         QCOMPARE(platform->text(), QStringLiteral("Win NT 9x 2k Me XP"));
-        QCOMPARE(platform->pos(), TwipsPoint(4665, 1748));
 #else
         // The system names itself and its kernel, whole and inside the window:
-        // a long name moves left, as far as the product name starts.
+        // under the product name, ending where the copyright ends.
         QVERIFY2(platform->text().startsWith(QSysInfo::prettyProductName()), qPrintable(platform->text()));
         QVERIFY2(platform->text().endsWith(QSysInfo::kernelVersion()), qPrintable(platform->text()));
-        QCOMPARE(platform->y(), TwipsPoint(4665, 1748).y());
-        QVERIFY(platform->x() <= TwipsPoint(4665, 1748).x());
+        QVERIFY(platform->y() > splash->productLabel->y());
         QVERIFY(platform->x() >= splash->productLabel->x());
+        QCOMPARE(platform->geometry().right(), splash->copyrightLabel->geometry().right());
         QVERIFY(splash->rect().contains(platform->geometry()));
         QVERIFY(platform->fontMetrics().horizontalAdvance(platform->text()) <= platform->contentsRect().width());
 #endif
@@ -326,13 +302,16 @@ private slots:
         QCOMPARE(splash->startupLabel->text(), QStringLiteral("Show Splash Screen at Startup"));
         QCOMPARE(splash->closeButton->text(), QStringLiteral("&Close"));
         QCOMPARE(splash->startupBox->text(), QString());
-        QCOMPARE(splash->productLabel->pos(), TwipsPoint(2573, 1193));
         QCOMPARE(splash->productLabel->font().pointSizeF(), 18.0);
-        QCOMPARE(splash->closeButton->geometry(), TwipsRect(3068, 3548, 1455, 375));
+        // The button in the middle, the pictures in a square of equal sizes.
+        QVERIFY(std::abs(splash->closeButton->geometry().center().x() - splash->rect().center().x()) <= 1);
         for (QLabel *image : splash->suitImages) {
             QVERIFY(!image->pixmap().isNull());
-            QCOMPARE(image->size(), QSize(PixelsFromTwipsX(810), PixelsFromTwipsY(810)));
+            QCOMPARE(image->size(), splash->suitImages[0]->size());
+            QCOMPARE(image->width(), image->height());
         }
+        QCOMPARE(splash->suitImages[1]->y(), splash->suitImages[0]->y());
+        QCOMPARE(splash->suitImages[2]->x(), splash->suitImages[0]->x());
 
         QCOMPARE(QColor(PixelAt(splash, QPoint(0, 2))), QColor(0, 128, 0));
         QCOMPARE(QColor(PixelAt(splash, QPoint(splash->width() - 1, 2))), QColor(0, 255, 0));
@@ -352,21 +331,28 @@ private slots:
         QCOMPARE(about->okButton->text(), QStringLiteral("OK"));
         QCOMPARE(about->systemInfoButton->text(), QStringLiteral("&System Info..."));
         QVERIFY(about->okButton->isDefault());
-        QCOMPARE(about->size(), QSize(PixelsFromTwipsX(6375), PixelsFromTwipsY(3615)));
 
-        // Grey above white, across the window below the pictures: the grey line
-        // one pixel on its row, the white pen two pixels wide ending on its own
-        // row, so that on a dense screen white shows on two rows.
+        // Grey above white, across the window below the pictures, the gradient
+        // above and below them.
         const QImage image = about->grab().toImage();
-        const int grey = PixelsFromTwipsY(2430);
-        const int white = PixelsFromTwipsY(2445);
-        for (const int x : {PixelsFromTwipsX(200), PixelsFromTwipsX(6200)}) {
-            QCOMPARE(QColor(image.pixel(x, grey - 1)).red(), 0); // the gradient above
-            QCOMPARE(QColor(image.pixel(x, grey)), QColor(0x80, 0x80, 0x80));
-            for (int y = std::max(grey + 1, white - 1); y <= white; ++y)
-                QCOMPARE(QColor(image.pixel(x, y)), QColor(Qt::white));
-            QCOMPARE(qRed(image.pixel(x, white + 1)), 0); // the gradient again
+        const qreal ratio = image.devicePixelRatio();
+        const QFrame *greyLine = about->etchedRule[1];
+        const QFrame *whiteLine = about->etchedRule[0];
+        QVERIFY(greyLine->y() > about->suitImages[2]->geometry().bottom());
+        const int grey = int(greyLine->y() * ratio);
+        const int white = int(whiteLine->y() * ratio);
+        const int below = int((whiteLine->geometry().bottom() + 1) * ratio);
+        QVERIFY(white > grey);
+        QVERIFY(below > white);
+        for (const int x : {greyLine->x() + 2, greyLine->geometry().right() - 2}) {
+            const int at = int(x * ratio);
+            QCOMPARE(QColor(image.pixel(at, grey - 1)).red(), 0); // the gradient above
+            QCOMPARE(QColor(image.pixel(at, grey)), QColor(0x80, 0x80, 0x80));
+            for (int y = white; y < below; ++y)
+                QCOMPARE(QColor(image.pixel(at, y)), QColor(Qt::white));
+            QCOMPARE(qRed(image.pixel(at, below)), 0); // the gradient again
         }
+        QVERIFY(greyLine->width() > about->width() * 9 / 10);
         QCOMPARE(QColor(image.pixel(0, 2)), QColor(0, 128, 0));
         QCOMPARE(QColor(image.pixel(about->width() - 1, 2)), QColor(0, 255, 0));
     }
@@ -411,7 +397,9 @@ private slots:
         QCOMPARE(tip->nextTipButton->text(), QStringLiteral("&Next Tip"));
         QVERIFY(tip->okButton->isDefault());
         QVERIFY(!tip->picture->pixmap().isNull());
-        QCOMPARE(tip->picture->geometry(), TwipsRect(120, 120, 3735, 2715));
+        // The tip and its title inside the white panel, the title beside the bulb.
+        QVERIFY(tip->picture->geometry().contains(QRect(tip->tipText->mapTo(tip, QPoint(0, 0)), tip->tipText->size())));
+        QVERIFY(tip->titleLabel->x() >= tip->picture->pixmap().deviceIndependentSize().width());
     }
 
     void nextTipStepsThroughTheFileAndWraps()
@@ -575,56 +563,121 @@ private slots:
 
     // Closing
 
-    void splashClosesEveryWay_data()
+    // Every way each window closes: through the shrink or at once, with the
+    // button's sound or none, and never starting anything on the way.
+    void everyWindowClosesEveryWay_data()
     {
-        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("how");     // click, key, background, timer or closebox
+        QTest::addColumn<QString>("control"); // what is clicked or takes the key
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shrinks");
+        QTest::addColumn<int>("enabledWhileShrinking"); // of the splash's Close button; -1: not watched
         QTest::addColumn<QStringList>("sounds");
-        QTest::newRow("timer") << "timer" << QStringList{};
-        QTest::newRow("Close button") << "button" << QStringList{"button.wav"};
-        QTest::newRow("Space on the Close button") << "space" << QStringList{"button.wav"};
-        QTest::newRow("click on the background") << "background" << QStringList{};
-        QTest::newRow("key typed") << "key" << QStringList{};
-        QTest::newRow("Esc") << "escape" << QStringList{};
-        QTest::newRow("close box") << "closebox" << QStringList{};
+        const QStringList button{"button.wav"};
+        const QStringList none;
+        QTest::newRow("splash: timer") << "splash"
+                                       << "timer"
+                                       << "" << 0 << true << 0 << none;
+        QTest::newRow("splash: Close button") << "splash"
+                                              << "click"
+                                              << "closeButton" << 0 << true << 1 << button;
+        QTest::newRow("splash: Space on the Close button")
+            << "splash"
+            << "key"
+            << "closeButton" << int(Qt::Key_Space) << true << 1 << button;
+        QTest::newRow("splash: click on the background") << "splash"
+                                                         << "background"
+                                                         << "" << 0 << true << 1 << none;
+        // A key that is not the button's reaches the window.
+        QTest::newRow("splash: key typed") << "splash"
+                                           << "key"
+                                           << "closeButton" << int(Qt::Key_X) << true << 1 << none;
+        QTest::newRow("splash: Esc") << "splash"
+                                     << "key"
+                                     << "closeButton" << int(Qt::Key_Escape) << true << 1 << none;
+        QTest::newRow("splash: close box") << "splash"
+                                           << "closebox"
+                                           << "" << 0 << true << 1 << none;
+        QTest::newRow("tip: OK") << "tip"
+                                 << "click"
+                                 << "okButton" << 0 << true << -1 << button;
+        QTest::newRow("tip: Esc") << "tip"
+                                  << "key"
+                                  << "nextTipButton" << int(Qt::Key_Escape) << true << -1 << button;
+        QTest::newRow("tip: Enter") << "tip"
+                                    << "key"
+                                    << "startupBox" << int(Qt::Key_Return) << true << -1 << button;
+        QTest::newRow("tip: close box") << "tip"
+                                        << "closebox"
+                                        << "" << 0 << true << -1 << none;
+        QTest::newRow("about: OK") << "about"
+                                   << "click"
+                                   << "okButton" << 0 << true << -1 << button;
+        QTest::newRow("about: Esc") << "about"
+                                    << "key"
+                                    << "systemInfoButton" << int(Qt::Key_Escape) << true << -1 << button;
+        QTest::newRow("about: close box") << "about"
+                                          << "closebox"
+                                          << "" << 0 << true << -1 << none;
+        // Only the licence viewer's own button shrinks it.
+        QTest::newRow("licence: Close button") << "eula"
+                                               << "click"
+                                               << "closeButton" << 0 << true << -1 << button;
+        QTest::newRow("licence: close box") << "eula"
+                                            << "closebox"
+                                            << "" << 0 << false << -1 << none;
+        QTest::newRow("licence: Esc") << "eula"
+                                      << "key"
+                                      << "licenceText" << int(Qt::Key_Escape) << false << -1 << none;
     }
-    void splashClosesEveryWay()
+    void everyWindowClosesEveryWay()
     {
+        QFETCH(QString, kind);
         QFETCH(QString, how);
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(bool, shrinks);
+        QFETCH(int, enabledWhileShrinking);
         QFETCH(QStringList, sounds);
         SetSetting(&SettingValues::ShrinkWindow, 1);
-        QPointer<SplashWindow> splash = ShowSplash(false);
-        m_player.plays.clear();
-        ShrinkWatcher watcher(splash, splash->closeButton);
+        QPointer<SecondaryWindow> window = open(kind);
+        if (kind == QLatin1String("splash"))
+            m_player.plays.clear(); // its own sound at the start
+        QWidget *target = control.isEmpty() ? nullptr : window->findChild<QWidget *>(control);
+        QVERIFY(control.isEmpty() || target);
+        auto *splash = qobject_cast<SplashWindow *>(window);
+        ShrinkWatcher watcher(window, splash ? splash->closeButton : nullptr);
+        QVERIFY(isOpen(kind));
         if (how == QLatin1String("timer")) {
             splash->closeTimer->start(0); // rather than waiting the 6.5 seconds
-            QVERIFY(QTest::qWaitFor([] { return !IsOpen<SplashWindow>(); }));
-        } else if (how == QLatin1String("button")) {
-            QTest::mouseClick(splash->closeButton, Qt::LeftButton);
-        } else if (how == QLatin1String("space")) {
-            QTest::keyClick(splash->closeButton, Qt::Key_Space);
-        } else if (how == QLatin1String("background")) {
-            QTest::mouseClick(splash, Qt::LeftButton, {}, QPoint(4, 4));
+            QVERIFY(QTest::qWaitFor([this, kind] { return !isOpen(kind); }));
+        } else if (how == QLatin1String("click")) {
+            QTest::mouseClick(target, Qt::LeftButton);
         } else if (how == QLatin1String("key")) {
-            QTest::keyClick(splash->closeButton, Qt::Key_X); // not the button's: it reaches the window
-        } else if (how == QLatin1String("escape")) {
-            QTest::keyClick(splash->closeButton, Qt::Key_Escape);
+            QTest::keyClick(target, Qt::Key(key));
+        } else if (how == QLatin1String("background")) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(4, 4));
         } else {
-            PressCloseBox(splash);
+            PressCloseBox(window);
         }
-        QTRY_VERIFY(!splash);
-        QVERIFY(watcher.shrunk);
-        QCOMPARE(watcher.controlEnabledWhileShrinking, how != QLatin1String("timer"));
-        QVERIFY(!IsOpen<SplashWindow>());
+        QTRY_VERIFY(!window);
+        QCOMPARE(watcher.shrunk, shrinks);
+        if (enabledWhileShrinking >= 0)
+            QCOMPARE(watcher.controlEnabledWhileShrinking, enabledWhileShrinking == 1);
+        QVERIFY(!isOpen(kind));
         QCOMPARE(this->sounds(), sounds);
+        QVERIFY(m_system.started.isEmpty());
         DeleteClosedWindows();
-        QVERIFY(!splash);
+        QVERIFY(!window);
     }
 
     void splashIgnoresClicksOnItsLabelsAndPictures()
     {
         SplashWindow *splash = ShowSplash(false);
-        for (QWidget *control : {static_cast<QWidget *>(splash->warningLabel), static_cast<QWidget *>(splash->suitImages[2]),
-                                 static_cast<QWidget *>(splash->startupLabel)})
+        for (QWidget *control :
+             {static_cast<QWidget *>(splash->warningLabel), static_cast<QWidget *>(splash->suitImages[2]),
+              static_cast<QWidget *>(splash->startupLabel)})
             QTest::mouseClick(control, Qt::LeftButton);
         QVERIFY(IsOpen<SplashWindow>());
         QVERIFY(splash->isVisible());
@@ -645,38 +698,6 @@ private slots:
         QVERIFY(IsOpen<SplashWindow>());
         QVERIFY(!again->closeTimer->isActive());
         QVERIFY(again->closeButton->isEnabled());
-    }
-
-    void tipClosesEveryWay_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<QStringList>("sounds");
-        QTest::newRow("OK") << "ok" << QStringList{"button.wav"};
-        QTest::newRow("Esc") << "escape" << QStringList{"button.wav"};
-        QTest::newRow("Enter") << "enter" << QStringList{"button.wav"};
-        QTest::newRow("close box") << "closebox" << QStringList{};
-    }
-    void tipClosesEveryWay()
-    {
-        QFETCH(QString, how);
-        QFETCH(QStringList, sounds);
-        SetSetting(&SettingValues::ShrinkWindow, 1);
-        QPointer<TipWindow> tip = static_cast<TipWindow *>(open(QStringLiteral("tip")));
-        ShrinkWatcher watcher(tip);
-        if (how == QLatin1String("ok"))
-            QTest::mouseClick(tip->okButton, Qt::LeftButton);
-        else if (how == QLatin1String("escape"))
-            QTest::keyClick(tip->nextTipButton, Qt::Key_Escape);
-        else if (how == QLatin1String("enter"))
-            QTest::keyClick(tip->startupBox, Qt::Key_Return);
-        else
-            PressCloseBox(tip);
-        QTRY_VERIFY(!tip);
-        QVERIFY(watcher.shrunk);
-        QVERIFY(!IsOpen<TipWindow>());
-        QCOMPARE(this->sounds(), sounds);
-        DeleteClosedWindows();
-        QVERIFY(!tip);
     }
 
     void tipOpensOnceAndComesForward()
@@ -708,50 +729,17 @@ private slots:
         reopened->close(); // before its owner goes
     }
 
-    void aboutClosesEveryWay_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<QStringList>("sounds");
-        QTest::newRow("OK") << "ok" << QStringList{"button.wav"};
-        QTest::newRow("Esc") << "escape" << QStringList{"button.wav"};
-        QTest::newRow("close box") << "closebox" << QStringList{};
-    }
-    void aboutClosesEveryWay()
-    {
-        QFETCH(QString, how);
-        QFETCH(QStringList, sounds);
-        SetSetting(&SettingValues::ShrinkWindow, 1);
-        QPointer<AboutBox> about = static_cast<AboutBox *>(open(QStringLiteral("about")));
-        ShrinkWatcher watcher(about);
-        QVERIFY(IsOpen<AboutBox>());
-        if (how == QLatin1String("ok"))
-            QTest::mouseClick(about->okButton, Qt::LeftButton);
-        else if (how == QLatin1String("escape"))
-            QTest::keyClick(about->systemInfoButton, Qt::Key_Escape);
-        else
-            PressCloseBox(about);
-        QTRY_VERIFY(!about);
-        QVERIFY(watcher.shrunk);
-        QVERIFY(!IsOpen<AboutBox>());
-        QCOMPARE(this->sounds(), sounds);
-        QVERIFY(m_system.started.isEmpty());
-        DeleteClosedWindows();
-        QVERIFY(!about);
-    }
-
     void aboutIsModalOverItsOwner()
     {
         auto owner = std::make_unique<QWidget>();
         owner->show();
-        bool wasOpen = false;
-        QTimer::singleShot(0, this, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            wasOpen = IsOpen<AboutBox>() && qobject_cast<AboutBox *>(modal) && modal->parentWidget() == owner.get();
-            if (modal)
-                modal->close();
-        });
         ShowAbout(owner.get());
-        QVERIFY(wasOpen);
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(IsOpen<AboutBox>());
+        QVERIFY(qobject_cast<AboutBox *>(modal));
+        QCOMPARE(modal->parentWidget(), owner.get());
+        QCOMPARE(modal->windowModality(), Qt::ApplicationModal);
+        modal->close();
         QVERIFY(!IsOpen<AboutBox>());
     }
 
@@ -779,50 +767,17 @@ private slots:
         QVERIFY(IsOpen<AboutBox>());
     }
 
-    void licenceViewerShrinksOnlyForItsButton_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("shrinks");
-        QTest::addColumn<QStringList>("sounds");
-        QTest::newRow("Close button") << "button" << true << QStringList{"button.wav"};
-        QTest::newRow("close box") << "closebox" << false << QStringList{};
-        QTest::newRow("Esc") << "escape" << false << QStringList{};
-    }
-    void licenceViewerShrinksOnlyForItsButton()
-    {
-        QFETCH(QString, how);
-        QFETCH(bool, shrinks);
-        QFETCH(QStringList, sounds);
-        SetSetting(&SettingValues::ShrinkWindow, 1);
-        QPointer<LicenceWindow> viewer = static_cast<LicenceWindow *>(open(QStringLiteral("eula")));
-        ShrinkWatcher watcher(viewer);
-        if (how == QLatin1String("button"))
-            QTest::mouseClick(viewer->closeButton, Qt::LeftButton);
-        else if (how == QLatin1String("escape"))
-            QTest::keyClick(viewer->licenceText, Qt::Key_Escape);
-        else
-            PressCloseBox(viewer);
-        QTRY_VERIFY(!viewer);
-        QCOMPARE(watcher.shrunk, shrinks);
-        QVERIFY(!IsOpen<LicenceWindow>());
-        QCOMPARE(this->sounds(), sounds);
-        DeleteClosedWindows();
-        QVERIFY(!viewer);
-    }
-
     void licenceViewerIsModalOverItsOwner()
     {
         auto owner = std::make_unique<QWidget>();
         owner->show();
-        bool wasOpen = false;
-        QTimer::singleShot(0, this, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            wasOpen = IsOpen<LicenceWindow>() && qobject_cast<LicenceWindow *>(modal) && modal->parentWidget() == owner.get();
-            if (modal)
-                PressCloseBox(modal);
-        });
         ShowEula(owner.get());
-        QVERIFY(wasOpen);
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(IsOpen<LicenceWindow>());
+        QVERIFY(qobject_cast<LicenceWindow *>(modal));
+        QCOMPARE(modal->parentWidget(), owner.get());
+        QCOMPARE(modal->windowModality(), Qt::ApplicationModal);
+        PressCloseBox(modal);
         QVERIFY(!IsOpen<LicenceWindow>());
     }
 

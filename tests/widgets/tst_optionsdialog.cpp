@@ -13,8 +13,10 @@
 #include "windowsupport.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -285,8 +287,10 @@ private slots:
         auto *preview = control<QLabel>("texturePreview");
         QCOMPARE(preview->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
                  TextureImage(120).convertToFormat(QImage::Format_ARGB32));
-        // Design place and size (360, 360; 735 x 735 twips) until the scale bar moves.
-        QCOMPARE(preview->geometry(), QRect(24, 24, 49, 49));
+        // One tile at the stored scale, centred in the black box and clipped by it.
+        const QRect inside = preview->parentWidget()->rect();
+        QCOMPARE(preview->geometry(), QRect(int(std::floor((inside.width() - 250) / 2.0)),
+                                            int(std::floor((inside.height() - 250) / 2.0)), 250, 250));
         QVERIFY(control<QRadioButton>("backgroundStyleOptions(1)")->isChecked());
         QVERIFY(frameShown("gradientFrame"));
         QVERIFY(!frameShown("solidFrame"));
@@ -308,7 +312,9 @@ private slots:
         QCOMPARE(box("soundBoxes(6)")->text(), QString());
         QCOMPARE(control<QPushButton>("soundPickButtons(6)")->text(), QStringLiteral("..."));
         QCOMPARE(control<QScrollBar>("tileSizeBar")->accessibleName(), QStringLiteral("Scale"));
-        QCOMPARE(m_dialog->size(), QSize(426, 362)); // 6390 x 5430 twips
+        // As large as its layout asks, and fixed there.
+        QCOMPARE(m_dialog->size(), m_dialog->layout()->totalSizeHint());
+        QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
     }
 
     void switchesWriteTheirSetting_data()
@@ -590,9 +596,9 @@ private slots:
         QVERIFY(open());
         const int before = b.field.get();
         QColor offered;
-        OptionsDialog::colourPicker = [&](QWidget *, const QColor &current) {
+        OptionsDialog::colourPicker = [&](QWidget *, const QColor &current, const OptionsDialog::ColourChosen &chosen) {
             offered = current;
-            return QColor(10, 20, 30);
+            chosen(QColor(10, 20, 30));
         };
         markMainBackground();
         control<QPushButton>(b.button)->click();
@@ -614,13 +620,45 @@ private slots:
         QVERIFY(open());
         const SettingValues before = Settings();
         const QColor swatch = control<QLabel>(b.swatch)->palette().color(QPalette::Window);
-        OptionsDialog::colourPicker = [](QWidget *, const QColor &) { return QColor(); };
+        OptionsDialog::colourPicker = [](QWidget *, const QColor &, const OptionsDialog::ColourChosen &chosen) {
+            chosen(QColor());
+        };
         markMainBackground();
         control<QPushButton>(b.button)->click();
         QVERIFY(Settings() == before);
         QCOMPARE(control<QLabel>(b.swatch)->palette().color(QPalette::Window), swatch);
         QVERIFY(mainBackgroundUntouched());
         QCOMPARE(played(), QStringList{"button.wav"});
+    }
+
+    // The system's picker opens beside the dialog and the click returns at
+    // once; its OK writes the colour, its Cancel nothing.
+    void systemColourPickerAnswersLater_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void systemColourPickerAnswersLater()
+    {
+        QFETCH(bool, accept);
+        SetSetting(&SettingValues::FrmMainBackStyle, 0);
+        QVERIFY(open());
+        const int before = Settings().SolidBackColor;
+        control<QPushButton>("solidColourButton")->click();
+        auto *picker = m_dialog->findChild<QColorDialog *>(QStringLiteral("colourPicker"));
+        QVERIFY(picker);
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->currentColor(), QColor(PackedToRgb(before)));
+        QCOMPARE(Settings().SolidBackColor, before);
+        picker->setCurrentColor(QColor(10, 20, 30));
+        if (accept)
+            picker->accept();
+        else
+            picker->reject();
+        QCOMPARE(Settings().SolidBackColor, accept ? 10 + 256 * 20 + 65536 * 30 : before);
+        QCOMPARE(control<QLabel>("solidColourSwatch")->palette().color(QPalette::Window),
+                 QColor(PackedToRgb(Settings().SolidBackColor)));
     }
 
     void soundFileIsChosenInItsFolder()
@@ -679,25 +717,17 @@ private slots:
 
     void showRunsModallyOverTheMainWindow()
     {
-        bool wasOpen = false;
-        bool modal = false;
-        QRect placed;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *dialog = qobject_cast<OptionsDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            poll.stop();
-            wasOpen = IsOpen<OptionsDialog>();
-            modal = dialog->isModal();
-            placed = dialog->frameGeometry();
-            dialog->okButton->click();
-        });
-        poll.start(10);
         ShowOptionsDialog(m_main);
-        QVERIFY(wasOpen);
-        QVERIFY(modal);
+        QPointer<OptionsDialog> dialog = qobject_cast<OptionsDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(IsOpen<OptionsDialog>());
+        QVERIFY(dialog->isModal());
+        QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+        const QRect placed = dialog->frameGeometry();
+        dialog->okButton->click();
         QVERIFY(!IsOpen<OptionsDialog>());
+        QTRY_VERIFY(!dialog);
         // Centred on the main window (give or take the frame), but kept on the screen.
         QVERIFY(std::abs(placed.center().y() - m_main->frameGeometry().center().y()) <= 4);
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(placed));
