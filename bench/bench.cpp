@@ -81,9 +81,9 @@ int main(int argc, char *argv[])
     SetSetting(&SettingValues::CardLayout, 2);
     window->resize(1920, 400);
     QApplication::processEvents();
-    SetSetting(&SettingValues::FrmMainBackStyle, 1);
+    SetSetting(&SettingValues::backgroundStyle, 1);
     Report("PaintBackground 1920x400, gradient", MedianMs(100, [&] { window->PaintBackground(); }), 8);
-    SetSetting(&SettingValues::FrmMainBackStyle, 2);
+    SetSetting(&SettingValues::backgroundStyle, 2);
     for (int scale : {50, 400}) {
         SetSetting(&SettingValues::BackImageScale, scale);
         const QByteArray label = "PaintBackground 1920x400, tiles at " + QByteArray::number(scale);

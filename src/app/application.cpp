@@ -39,8 +39,8 @@ void Application::StartApplication(Placement placement)
     QPointer<SplashWindow> splash;
     if (settings.SplashOnOff == 1) {
         // On the screen the strip will stand on, before the strip is built.
-        splash = ShowSplash(false, ScreenAtTwips(QRect(settings.FrmMainLeft, settings.FrmMainTop,
-                                                       settings.FrmMainWidth, settings.FrmMainHeight)));
+        splash = ShowSplash(false, ScreenAtTwips(QRect(settings.stripLeft, settings.stripTop,
+                                                       settings.stripWidth, settings.stripHeight)));
         // Drawn before the main window, whose loading takes a moment.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         TraceStartup("splash shown");
@@ -48,10 +48,10 @@ void Application::StartApplication(Placement placement)
     m_main = new StripWindow;
     TraceStartup("main window built");
     connectCommands(m_main);
-    m_main->PlaceWindow(settings.FrmMainTop, settings.FrmMainLeft, settings.FrmMainHeight, settings.FrmMainWidth);
+    m_main->PlaceWindow(settings.stripTop, settings.stripLeft, settings.stripHeight, settings.stripWidth);
     if (placement == Placement::Docked)
         m_main->dockOnceFramed();
-    m_main->ApplyAlwaysOnTop(settings.FrmMainOntop == 1);
+    m_main->ApplyAlwaysOnTop(settings.alwaysOnTop == 1);
     m_main->setReady(true);
     TraceStartup("main window placed");
     m_main->show();

@@ -120,7 +120,7 @@ void PaintBackground(QWidget *window)
     if (!canvas)
         return;
     const SettingValues &s = Settings();
-    switch (s.FrmMainBackStyle) {
+    switch (s.backgroundStyle) {
     case 0:
         canvas->setBackColor(window, QColor(PackedToRgb(s.SolidBackColor)));
         break;

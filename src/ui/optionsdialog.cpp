@@ -414,7 +414,7 @@ void OptionsDialog::NameUncaptionedControls()
 
 void OptionsDialog::Load()
 {
-    SetTopMost(this, Settings().FrmMainOntop == 1);
+    SetTopMost(this, Settings().alwaysOnTop == 1);
     LocaliseForm(this);
     NameUncaptionedControls();
     tabs->setCurrentIndex(0);
@@ -435,8 +435,8 @@ void OptionsDialog::FillBehaviorTab()
     hideWhenMinimisedBox->setCheckState(StateOfValue(s.HideWhenMinimized));
     trayIconBox->setCheckState(StateOfValue(s.SystrayIconOnOff));
     taskListBox->setCheckState(StateOfValue(s.ShowInTaskList));
-    centredBox->setCheckState(StateOfValue(s.FrmMainCentered));
-    onTopBox->setCheckState(StateOfValue(s.FrmMainOntop));
+    centredBox->setCheckState(StateOfValue(s.keepCentred));
+    onTopBox->setCheckState(StateOfValue(s.alwaysOnTop));
     shrinkBox->setCheckState(StateOfValue(s.ShrinkWindow));
     ShowHidingNeedsTheIcon();
 }
@@ -461,9 +461,9 @@ void OptionsDialog::FillAppearanceTab()
     textureBar->setValue(s.BackImage);
     texturePreview->setPixmap(TexturePreview(textureBar->value()));
     tileSizeBar->setValue(s.BackImageScale);
-    if (s.FrmMainBackStyle >= 0 && s.FrmMainBackStyle < int(backgroundStyleOptions.size())) {
-        backgroundStyleOptions[s.FrmMainBackStyle]->setChecked(true);
-        ShowBackgroundFrame(s.FrmMainBackStyle);
+    if (s.backgroundStyle >= 0 && s.backgroundStyle < int(backgroundStyleOptions.size())) {
+        backgroundStyleOptions[s.backgroundStyle]->setChecked(true);
+        ShowBackgroundFrame(s.backgroundStyle);
     }
 }
 
@@ -511,7 +511,7 @@ void OptionsDialog::tipsBoxChanged()
 
 void OptionsDialog::centredBoxChanged()
 {
-    SwitchClicked(centredBox, &SettingValues::FrmMainCentered);
+    SwitchClicked(centredBox, &SettingValues::keepCentred);
 }
 
 void OptionsDialog::shrinkBoxChanged()
@@ -538,8 +538,8 @@ void OptionsDialog::taskListBoxChanged()
 void OptionsDialog::onTopBoxChanged()
 {
     // The dialog stays above the strip it belongs to.
-    if (SwitchClicked(onTopBox, &SettingValues::FrmMainOntop))
-        SetTopMost(this, Settings().FrmMainOntop == 1);
+    if (SwitchClicked(onTopBox, &SettingValues::alwaysOnTop))
+        SetTopMost(this, Settings().alwaysOnTop == 1);
 }
 
 void OptionsDialog::resetAllClicked()
@@ -555,7 +555,7 @@ void OptionsDialog::backgroundStyleClicked(int index)
     if (!isOpen())
         return;
     PlaySoundEffect(SoundCheck);
-    SetSetting(&SettingValues::FrmMainBackStyle, index);
+    SetSetting(&SettingValues::backgroundStyle, index);
     ShowBackgroundFrame(index);
 }
 

@@ -107,9 +107,9 @@ StripWindow::~StripWindow() = default;
 void StripWindow::FollowSettings()
 {
     connect(&ProgramSettings::instance(), &ProgramSettings::changed, this, [this](const SettingDef &setting) {
-        if (setting.is(&SettingValues::FrmMainOntop))
-            ApplyAlwaysOnTop(Settings().FrmMainOntop == 1);
-        else if (setting.is(&SettingValues::FrmMainCentered))
+        if (setting.is(&SettingValues::alwaysOnTop))
+            ApplyAlwaysOnTop(Settings().alwaysOnTop == 1);
+        else if (setting.is(&SettingValues::keepCentred))
             KeepCentred();
         else if (setting.is(&SettingValues::CardLayout))
             FitWindowToLayout();
@@ -123,7 +123,7 @@ void StripWindow::FollowSettings()
             setWindowOpacity(Settings().Opacity / 100.0);
         else if (setting.is(&SettingValues::ReserveEdge))
             KeepEdgeReserved();
-        else if (setting.is(&SettingValues::FrmMainBackStyle) || setting.is(&SettingValues::SolidBackColor)
+        else if (setting.is(&SettingValues::backgroundStyle) || setting.is(&SettingValues::SolidBackColor)
                  || setting.is(&SettingValues::GradientStart) || setting.is(&SettingValues::GradientEnd)
                  || setting.is(&SettingValues::BackImage) || setting.is(&SettingValues::BackImageScale))
             PaintBackground();
@@ -132,7 +132,7 @@ void StripWindow::FollowSettings()
 
 void StripWindow::Load()
 {
-    SetTopMost(this, Settings().FrmMainOntop == 1);
+    SetTopMost(this, Settings().alwaysOnTop == 1);
     LocaliseForm(this);
     m_trayIcon = new TrayIcon(this, m_menus.fileMenu);
     connect(m_trayIcon, &TrayIcon::shownChanged, this, &StripWindow::ShowTaskBarState);
@@ -249,7 +249,7 @@ void StripWindow::ConnectMenus()
             [](bool checked) { SetSetting(&SettingValues::ShowCardsLeft, checked ? 1 : 0); });
     connect(m.exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m.alwaysOnTopAction, &QAction::triggered, this,
-            [](bool checked) { SetSetting(&SettingValues::FrmMainOntop, checked ? 1 : 0); });
+            [](bool checked) { SetSetting(&SettingValues::alwaysOnTop, checked ? 1 : 0); });
     connect(m.webSiteAction, &QAction::triggered, this, [] {
         // Only a web address is handed to the desktop, never anything it would run.
         const QUrl url(ResString(184));
@@ -394,7 +394,7 @@ void StripWindow::ResizeWork()
 {
     if (!m_ready)
         return;
-    if (!(windowState() & Qt::WindowMinimized) && Settings().FrmMainCentered == 1)
+    if (!(windowState() & Qt::WindowMinimized) && Settings().keepCentred == 1)
         CenterMainWindow();
     // Drawn and laid out once the window is mapped (see showContent).
     if (!m_contentShown)
@@ -560,7 +560,7 @@ void StripWindow::settleFrame()
 void StripWindow::KeepCentred()
 {
     // Nothing may move the window once it starts shrinking away.
-    if (!m_ready || Settings().FrmMainCentered != 1)
+    if (!m_ready || Settings().keepCentred != 1)
         return;
     LastLeft = m_outer.Left();
     LastTop = m_outer.Top();
@@ -603,10 +603,10 @@ void StripWindow::QueryUnload()
         show();
         repaint();
     }
-    SetSetting(&SettingValues::FrmMainHeight, m_normalTwips.height());
-    SetSetting(&SettingValues::FrmMainLeft, m_normalTwips.left());
-    SetSetting(&SettingValues::FrmMainTop, m_normalTwips.top());
-    SetSetting(&SettingValues::FrmMainWidth, m_normalTwips.width());
+    SetSetting(&SettingValues::stripHeight, m_normalTwips.height());
+    SetSetting(&SettingValues::stripLeft, m_normalTwips.left());
+    SetSetting(&SettingValues::stripTop, m_normalTwips.top());
+    SetSetting(&SettingValues::stripWidth, m_normalTwips.width());
     // Said once, at the end: the user can still free the place and keep the next session's settings.
     if (!SaveSettings())
         ShowOkMessage(this, ResString(221).arg(QDir::toNativeSeparators(SettingsStore::DefaultIniPath())),

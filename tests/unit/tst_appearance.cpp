@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(TileGrid(QSize(133, 400), QSize(100, 50)), QSize(3, 10));
         QCOMPARE(TileGrid(QSize(200, 200), QSize(0, 0)), QSize());
 
-        SetSetting(&SettingValues::FrmMainBackStyle, 2);
+        SetSetting(&SettingValues::backgroundStyle, 2);
         SetSetting(&SettingValues::BackImage, 102);
         SetSetting(&SettingValues::BackImageScale, scale);
         Canvas canvas;

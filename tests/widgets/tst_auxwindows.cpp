@@ -840,7 +840,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(int, onTop);
-        SetSetting(&SettingValues::FrmMainOntop, onTop);
+        SetSetting(&SettingValues::alwaysOnTop, onTop);
         SecondaryWindow *window = open(kind);
         QCOMPARE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop == 1);
     }

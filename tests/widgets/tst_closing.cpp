@@ -101,7 +101,7 @@ private slots:
     // A window kept centred must not be moved while it shrinks away.
     void centringStopsBeforeTheShrink()
     {
-        SetSetting(&SettingValues::FrmMainCentered, 1);
+        SetSetting(&SettingValues::keepCentred, 1);
         StripWindow *w = m_window;
         QSignalSpy unloaded(w, &StripWindow::unloaded);
         ShrinkWatcher watcher(w);

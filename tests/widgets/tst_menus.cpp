@@ -173,11 +173,11 @@ private slots:
     {
         QAction *item = m_window->menus().alwaysOnTopAction;
         item->trigger();
-        QCOMPARE(Settings().FrmMainOntop, 1);
+        QCOMPARE(Settings().alwaysOnTop, 1);
         QVERIFY(item->isChecked());
         QVERIFY(m_window->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
         item->trigger();
-        QCOMPARE(Settings().FrmMainOntop, 0);
+        QCOMPARE(Settings().alwaysOnTop, 0);
         QVERIFY(!item->isChecked());
         QVERIFY(!(m_window->windowHandle()->flags() & Qt::WindowStaysOnTopHint));
     }
@@ -347,10 +347,10 @@ private slots:
         SettingValues saved;
         SettingsStore store;
         LoadSettings(store, saved);
-        QCOMPARE(saved.FrmMainLeft, normal.x() * 15);
-        QCOMPARE(saved.FrmMainTop, normal.y() * 15);
-        QCOMPARE(saved.FrmMainWidth, normal.width() * 15);
-        QCOMPARE(saved.FrmMainHeight, normal.height() * 15);
+        QCOMPARE(saved.stripLeft, normal.x() * 15);
+        QCOMPARE(saved.stripTop, normal.y() * 15);
+        QCOMPARE(saved.stripWidth, normal.width() * 15);
+        QCOMPARE(saved.stripHeight, normal.height() * 15);
     }
 
     void shrinkingCloseEndsUnloaded()

@@ -154,8 +154,8 @@ private slots:
             // The strip's place, saved on the second screen, is where the next start puts it.
             m_main->close();
             QTRY_VERIFY(!m_main);
-            SetSetting(&SettingValues::FrmMainLeft, (second->geometry().left() + 100) * 15);
-            SetSetting(&SettingValues::FrmMainTop, 30 * 15);
+            SetSetting(&SettingValues::stripLeft, (second->geometry().left() + 100) * 15);
+            SetSetting(&SettingValues::stripTop, 30 * 15);
             SetSetting(splash ? &SettingValues::SplashOnOff : &SettingValues::TipsOnOff, 1);
             Application::instance().StartApplication();
             m_main = Application::instance().mainWindow();
