@@ -198,7 +198,7 @@ private slots:
     {
         for (QWidget *window : QApplication::topLevelWidgets())
             if (qobject_cast<SecondaryWindow *>(window))
-                UnloadWindow(window);
+                CloseAtOnce(window);
         DeleteClosedWindows();
         QVERIFY(!IsOpen<SplashWindow>() && !IsOpen<TipWindow>() && !IsOpen<AboutBox>() && !IsOpen<LicenceWindow>());
     }

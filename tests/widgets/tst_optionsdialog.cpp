@@ -131,7 +131,7 @@ class TestFrmOptions : public QObject {
     bool mainShowsItsSettings()
     {
         const QImage shown = mainBackground();
-        m_main->PaintBackground();
+        m_main->paintBackground();
         return !mainBackgroundUntouched() && mainBackground() == shown;
     }
 
@@ -147,7 +147,7 @@ private slots:
     {
         StartFromFirstRun();
         SetSetting(&SettingValues::ShrinkWindow, 0); // closes at once
-        Application::instance().StartApplication();
+        Application::instance().start();
         m_main = Application::instance().mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_main));
         m_player.plays.clear();
@@ -753,7 +753,7 @@ private slots:
         // And that docked strip is what the close keeps.
         const QRect twips(m_main->outer().Left(), m_main->outer().Top(), m_main->outer().Width(),
                           m_main->outer().Height());
-        QSignalSpy gone(m_main, &StripWindow::unloaded);
+        QSignalSpy gone(m_main, &StripWindow::closed);
         m_main->close();
         QTRY_COMPARE(gone.size(), 1);
         SettingsStore saved;

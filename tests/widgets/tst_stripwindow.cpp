@@ -51,7 +51,7 @@ class TestFrmMain : public QObject {
 
     StripWindow *start()
     {
-        Application::instance().StartApplication();
+        Application::instance().start();
         m_window = Application::instance().mainWindow();
         if (!QTest::qWaitForWindowExposed(m_window))
             return nullptr;
@@ -73,7 +73,7 @@ class TestFrmMain : public QObject {
     {
         w->deck().forEachCard(
             [w](CardGroup group, int i, CardImage *) { w->cards().setState({group, i}, CardState::Cleared); });
-        w->PaintBackground();
+        w->paintBackground();
         return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
     static bool underAMenuPicture(const StripWindow *w, int x, int y)
@@ -97,7 +97,7 @@ private slots:
     void cleanup()
     {
         if (m_window) {
-            QSignalSpy gone(m_window, &StripWindow::unloaded);
+            QSignalSpy gone(m_window, &StripWindow::closed);
             m_window->close();
         }
         delete m_window;
@@ -412,7 +412,7 @@ private slots:
     {
         StripWindow *w = start();
         QVERIFY(w);
-        QSignalSpy unloaded(w, &StripWindow::unloaded);
+        QSignalSpy closed(w, &StripWindow::closed);
         SetSetting(&SettingValues::alwaysOnTop, 1);
         SetSetting(&SettingValues::CardLayout, 3); // docks the strip: moved afterwards
         w->move(31, 45);
@@ -420,7 +420,7 @@ private slots:
         const QRect outer = w->frameGeometry();
         w->close();
         QVERIFY(!w->isReady());
-        QTRY_COMPARE(unloaded.size(), 1);
+        QTRY_COMPARE(closed.size(), 1);
 
         SettingsStore store;
         SettingValues saved;
@@ -562,12 +562,12 @@ private slots:
     {
         StripWindow *w = start();
         QVERIFY(w);
-        QSignalSpy unloaded(w, &StripWindow::unloaded);
-        connect(w, &StripWindow::unloaded, w, [w] { w->close(); });
+        QSignalSpy closed(w, &StripWindow::closed);
+        connect(w, &StripWindow::closed, w, [w] { w->close(); });
         w->close();
-        QTRY_COMPARE(unloaded.size(), 1);
+        QTRY_COMPARE(closed.size(), 1);
         QCoreApplication::processEvents();
-        QCOMPARE(unloaded.size(), 1);
+        QCOMPARE(closed.size(), 1);
     }
 };
 
