@@ -67,27 +67,27 @@ int main(int argc, char *argv[])
     SetSetting(&SettingValues::SplashOnOff, 0);
     SetSetting(&SettingValues::TipsOnOff, 0);
 
-    Application::instance().StartApplication();
+    Application::instance().start();
     StripWindow *window = Application::instance().mainWindow();
     window->resize(133, 375);
     QApplication::processEvents();
 
     for (int layout = 0; layout < 4; ++layout) {
         SetSetting(&SettingValues::CardLayout, layout);
-        const QByteArray label = "ApplyLayout, layout " + QByteArray::number(layout);
-        Report(label.constData(), MedianMs(200, [&] { window->ApplyLayout(); }), 2);
+        const QByteArray label = "layOutCards, layout " + QByteArray::number(layout);
+        Report(label.constData(), MedianMs(200, [&] { window->layOutCards(); }), 2);
     }
 
     SetSetting(&SettingValues::CardLayout, 2);
     window->resize(1920, 400);
     QApplication::processEvents();
-    SetSetting(&SettingValues::FrmMainBackStyle, 1);
-    Report("PaintBackground 1920x400, gradient", MedianMs(100, [&] { window->PaintBackground(); }), 8);
-    SetSetting(&SettingValues::FrmMainBackStyle, 2);
+    SetSetting(&SettingValues::backgroundStyle, 1);
+    Report("PaintBackground 1920x400, gradient", MedianMs(100, [&] { window->paintBackground(); }), 8);
+    SetSetting(&SettingValues::backgroundStyle, 2);
     for (int scale : {50, 400}) {
         SetSetting(&SettingValues::BackImageScale, scale);
         const QByteArray label = "PaintBackground 1920x400, tiles at " + QByteArray::number(scale);
-        Report(label.constData(), MedianMs(100, [&] { window->PaintBackground(); }), 8);
+        Report(label.constData(), MedianMs(100, [&] { window->paintBackground(); }), 8);
     }
 
     // A release over a card to its new picture painted.

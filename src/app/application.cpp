@@ -10,6 +10,8 @@
 #include "ui/tipwindow.h"
 #include "model/diagnostics.h"
 #include "model/settingstable.h"
+#include "platform/soundeffects.h"
+#include "platform/waveplayer.h"
 
 #include <QApplication>
 
@@ -23,24 +25,37 @@ Application::Application()
 {
     ProgramSettings &settings = ProgramSettings::instance();
     // Queued, so that a modal run of the Options dialog has returned before the window that owns it goes.
-    connect(&settings, &ProgramSettings::resetRequested, this, &Application::RestartWithResetSettings,
+    connect(&settings, &ProgramSettings::resetRequested, this, &Application::restartWithResetValues,
             Qt::QueuedConnection);
     // The task-list entry covers all the program's windows: it belongs to the application.
-    connect(&settings, &ProgramSettings::changed, this, [](const SettingDef &setting) {
+    connect(&settings, &ProgramSettings::changed, this, [this](const SettingDef &setting) {
         if (setting.is(&SettingValues::ShowInTaskList))
-            ApplyTaskListVisibility(Settings().ShowInTaskList != 0);
+            m_taskList.setListed(Settings().ShowInTaskList != 0);
     });
 }
 
-void Application::StartApplication(Placement placement)
+Application::~Application()
+{
+    if (m_sound && &CurrentWavePlayer() == m_sound.get())
+        SetWavePlayer(nullptr);
+}
+
+void Application::useSystemSound()
+{
+    if (!m_sound)
+        m_sound = CreateSystemWavePlayer();
+    SetWavePlayer(m_sound.get());
+}
+
+void Application::start(Placement placement)
 {
     const SettingValues &settings = Settings();
-    ApplyTaskListVisibility(settings.ShowInTaskList != 0);
+    m_taskList.setListed(settings.ShowInTaskList != 0);
     QPointer<SplashWindow> splash;
     if (settings.SplashOnOff == 1) {
         // On the screen the strip will stand on, before the strip is built.
-        splash = ShowSplash(false, ScreenAtTwips(QRect(settings.FrmMainLeft, settings.FrmMainTop,
-                                                       settings.FrmMainWidth, settings.FrmMainHeight)));
+        splash = ShowSplash(false, ScreenAtTwips(QRect(settings.stripLeft, settings.stripTop,
+                                                       settings.stripWidth, settings.stripHeight)));
         // Drawn before the main window, whose loading takes a moment.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         TraceStartup("splash shown");
@@ -48,10 +63,10 @@ void Application::StartApplication(Placement placement)
     m_main = new StripWindow;
     TraceStartup("main window built");
     connectCommands(m_main);
-    m_main->PlaceWindow(settings.FrmMainTop, settings.FrmMainLeft, settings.FrmMainHeight, settings.FrmMainWidth);
+    m_main->placeOuterTwips(settings.stripTop, settings.stripLeft, settings.stripHeight, settings.stripWidth);
     if (placement == Placement::Docked)
         m_main->dockOnceFramed();
-    m_main->ApplyAlwaysOnTop(settings.FrmMainOntop == 1);
+    m_main->setAlwaysOnTop(settings.alwaysOnTop == 1);
     m_main->setReady(true);
     TraceStartup("main window placed");
     m_main->show();
@@ -68,7 +83,7 @@ void Application::StartApplication(Placement placement)
 
 void Application::connectCommands(StripWindow *window)
 {
-    connect(window, &StripWindow::unloaded, this, &Application::mainWindowUnloaded);
+    connect(window, &StripWindow::closed, this, &Application::stripClosed);
     connect(window, &StripWindow::splashRequested, this, [window] { ShowSplash(true, window->screen()); });
     connect(window, &StripWindow::tipsRequested, window, [window] { ShowTip(window); });
     connect(window, &StripWindow::aboutRequested, window, [window] { ShowAbout(window); });
@@ -76,7 +91,7 @@ void Application::connectCommands(StripWindow *window)
     connect(window, &StripWindow::optionsRequested, window, [window] { ShowOptionsDialog(window); });
 }
 
-void Application::RestartWithResetSettings()
+void Application::restartWithResetValues()
 {
     if (!m_main)
         return;
@@ -84,13 +99,13 @@ void Application::RestartWithResetSettings()
     m_main->close();
 }
 
-void Application::mainWindowUnloaded()
+void Application::stripClosed()
 {
     if (m_restarting) {
         m_restarting = false;
         ResetSettings();
         LoadSettings();
-        StartApplication(Placement::Docked);
+        start(Placement::Docked);
         return;
     }
     // Tool windows do not count as last windows for Qt: the program ends here,

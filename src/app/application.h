@@ -3,7 +3,12 @@
 #include <QObject>
 #include <QPointer>
 
+#include "platform/desktopstate.h"
 #include "ui/stripwindow.h"
+
+#include <memory>
+
+class WavePlayer;
 
 // The program's start and its end: the windows in their order at start, and
 // the end of the program once the main window's close has run.
@@ -16,17 +21,23 @@ public:
     // Where the strip first stands: where it was left, or docked as its layout
     // docks it (after Reset All, whose stored place was made for no layout).
     enum class Placement { Stored, Docked };
-    void StartApplication(Placement placement = Placement::Stored);
+    // Shows the splash, the strip and the tip of the day as the settings ask.
+    void start(Placement placement = Placement::Stored);
     // Closes the main window and starts again from the stored reset values.
-    void RestartWithResetSettings();
+    void restartWithResetValues();
+    // The effects play on the system's sound output (tests install players of their own).
+    void useSystemSound();
 
     StripWindow *mainWindow() const { return m_main; }
 
 private:
     Application();
+    ~Application() override;
     void connectCommands(StripWindow *window);
-    void mainWindowUnloaded();
+    void stripClosed();
 
     QPointer<StripWindow> m_main;
     bool m_restarting = false;
+    TaskListVisibility m_taskList;
+    std::unique_ptr<WavePlayer> m_sound;
 };

@@ -47,7 +47,8 @@ int main(int argc, char *argv[])
     TraceStartup("texts loaded");
     LoadSettings();
     TraceStartup("settings loaded");
-    Application::instance().StartApplication();
+    Application::instance().useSystemSound();
+    Application::instance().start();
     TraceStartup("start-up done, event loop next");
     // The window manager reads and converts the icon as it takes a window on: the
     // strip's comes once it is drawn, with the sound output.

@@ -3,17 +3,44 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-bool ValidLayout(int cardLayout)
+std::optional<CardLayout> CardLayoutFromNumber(int number)
 {
-    return cardLayout >= 0 && cardLayout < LayoutCount;
+    switch (number) {
+    case 0:
+        return CardLayout::Vertical;
+    case 1:
+        return CardLayout::NarrowVertical;
+    case 2:
+        return CardLayout::Horizontal;
+    case 3:
+        return CardLayout::NarrowHorizontal;
+    default:
+        return std::nullopt;
+    }
 }
+
+int NumberOf(CardLayout layout)
+{
+    switch (layout) {
+    case CardLayout::Vertical:
+        return 0;
+    case CardLayout::NarrowVertical:
+        return 1;
+    case CardLayout::Horizontal:
+        return 2;
+    case CardLayout::NarrowHorizontal:
+        return 3;
+    }
+    return 0;
+}
+
+namespace {
 
 // Cells along the strip's long side without the band: the suits' ranks (twice
 // over in the narrow layouts), the jokers' line, the menu pictures' line.
 int BaseLines(const GridShape &s)
 {
-    const int ranks = RanksInDeck(s.deck) * (s.layout % 2 == 1 ? 2 : 1);
+    const int ranks = RanksInDeck(s.deck) * (IsNarrow(s.layout) ? 2 : 1);
     return ranks + (DeckHasJokers(s.deck) ? 1 : 0) + 1;
 }
 
@@ -21,7 +48,7 @@ int BandLines(const GridShape &s)
 {
     if (!s.countsBand)
         return 0;
-    return s.layout % 2 == 0 ? 1 : (DeckHasJokers(s.deck) ? 3 : 2);
+    return !IsNarrow(s.layout) ? 1 : (DeckHasJokers(s.deck) ? 3 : 2);
 }
 
 int Lines(const GridShape &s)
@@ -30,23 +57,22 @@ int Lines(const GridShape &s)
 }
 
 // Cells across the strip.
-int Across(int cardLayout)
+int Across(CardLayout layout)
 {
-    return cardLayout % 2 == 0 ? 4 : 2;
+    return IsNarrow(layout) ? 2 : 4;
 }
 
+// The vertical layout a horizontal one turns on its side.
 GridShape Upright(GridShape s)
 {
-    s.layout %= 2;
+    s.layout = IsNarrow(s.layout) ? CardLayout::NarrowVertical : CardLayout::Vertical;
     return s;
 }
 } // namespace
 
 void SetGridSize(LayoutMetrics &m, const GridShape &s)
 {
-    if (!ValidLayout(s.layout))
-        return;
-    const bool vertical = s.layout < 2;
+    const bool vertical = IsVertical(s.layout);
     m.GridColumns = vertical ? Across(s.layout) : Lines(s);
     m.GridRows = vertical ? Lines(s) : Across(s.layout);
 }
@@ -65,9 +91,7 @@ void ComputeCellMetrics(LayoutMetrics &m, double clientWidth, double clientHeigh
 
 std::optional<QPoint> PictureCell(const GridShape &s, PictureGroup group, int i)
 {
-    if (!ValidLayout(s.layout))
-        return std::nullopt;
-    if (s.layout >= 2) {
+    if (!IsVertical(s.layout)) {
         // The horizontal layouts are the vertical ones turned on their side.
         const std::optional<QPoint> cell = PictureCell(Upright(s), group, i);
         return cell ? std::optional<QPoint>(cell->transposed()) : std::nullopt;
@@ -78,7 +102,7 @@ std::optional<QPoint> PictureCell(const GridShape &s, PictureGroup group, int i)
     const bool suit = group != PictureGroup::Jokers && group != PictureGroup::MenuPictures;
     if ((suit && r < 0) || (group == PictureGroup::Jokers && !jokers))
         return std::nullopt;
-    if (s.layout == 0) {
+    if (s.layout == CardLayout::Vertical) {
         switch (group) {
         case PictureGroup::Spades:
             return QPoint(0, r);
@@ -114,10 +138,9 @@ std::optional<QPoint> PictureCell(const GridShape &s, PictureGroup group, int i)
 
 std::optional<QPoint> CountCell(const GridShape &s, PictureGroup group)
 {
-    if (!ValidLayout(s.layout) || group == PictureGroup::MenuPictures
-        || (group == PictureGroup::Jokers && !DeckHasJokers(s.deck)))
+    if (group == PictureGroup::MenuPictures || (group == PictureGroup::Jokers && !DeckHasJokers(s.deck)))
         return std::nullopt;
-    if (s.layout >= 2) {
+    if (!IsVertical(s.layout)) {
         const std::optional<QPoint> cell = CountCell(Upright(s), group);
         return cell ? std::optional<QPoint>(cell->transposed()) : std::nullopt;
     }
@@ -125,7 +148,7 @@ std::optional<QPoint> CountCell(const GridShape &s, PictureGroup group)
     plain.countsBand = false;
     const int band = BaseLines(plain);
     const int firstRank = FirstRankInDeck(s.deck);
-    if (s.layout == 0) {
+    if (s.layout == CardLayout::Vertical) {
         // Under each suit's column; the jokers' line ends in a free cell.
         if (group == PictureGroup::Jokers)
             return QPoint(3, RanksInDeck(s.deck));
@@ -161,8 +184,6 @@ QRect FaceRect(const QRect &slot, double aspect)
 
 void DockWindow(WindowGeometry &w, const GridShape &s, const QRect &workArea, const QMargins &frame)
 {
-    if (!ValidLayout(s.layout))
-        return;
     GridShape full = s;
     full.deck = FullDeck;
     const int fullLines = Lines(full);
@@ -175,19 +196,18 @@ void DockWindow(WindowGeometry &w, const GridShape &s, const QRect &workArea, co
         const int cell = std::max(along - frameAlong, 0) / fullLines;
         return std::min(along, lines * cell + frameAlong);
     };
-    switch (s.layout) {
-    case 0:
-    case 1:
+    // Across the edge the strip is as thick as so many of the full deck's cells along it.
+    if (IsVertical(s.layout)) {
+        const double across = IsNarrow(s.layout) ? 3.0 : 4.0;
         w.SetHeight(length(workArea.height(), frame.top() + frame.bottom()));
-        w.SetWidth(static_cast<int>(std::floor(workArea.height() / double(fullLines) * (s.layout == 0 ? 4.0 : 3.0))));
+        w.SetWidth(static_cast<int>(std::floor(workArea.height() / double(fullLines) * across)));
         w.SetTop(workArea.y());
         w.SetLeft(workArea.x() + workArea.width() - w.Width());
-        break;
-    default:
+    } else {
+        const double across = IsNarrow(s.layout) ? 2.5 : 4.0;
         w.SetWidth(length(workArea.width(), frame.left() + frame.right()));
-        w.SetHeight(static_cast<int>(std::floor(workArea.width() / double(fullLines) * (s.layout == 2 ? 4.0 : 2.5))));
+        w.SetHeight(static_cast<int>(std::floor(workArea.width() / double(fullLines) * across)));
         w.SetTop(workArea.y());
         w.SetLeft(workArea.x());
-        break;
     }
 }

@@ -7,9 +7,24 @@
 #include <QRect>
 #include <optional>
 
-// Layout numbers: 0 Vertical (4 x 15), 1 Narrow Vertical (2 x 28),
-// 2 Horizontal (15 x 4), 3 Narrow Horizontal (28 x 2).
-inline constexpr int LayoutCount = 4;
+// How the strip lays its cards out: along the right edge four or two cards
+// across, or along the top four or two cards high (grids of 4 x 15, 2 x 28,
+// 15 x 4 and 28 x 2 for the full deck).
+enum class CardLayout { Vertical, NarrowVertical, Horizontal, NarrowHorizontal };
+
+// The layout a stored number names (the CardLayout setting, 0..3); none for another number.
+std::optional<CardLayout> CardLayoutFromNumber(int number);
+// The layout's stored number.
+int NumberOf(CardLayout layout);
+
+constexpr bool IsVertical(CardLayout layout)
+{
+    return layout == CardLayout::Vertical || layout == CardLayout::NarrowVertical;
+}
+constexpr bool IsNarrow(CardLayout layout)
+{
+    return layout == CardLayout::NarrowVertical || layout == CardLayout::NarrowHorizontal;
+}
 
 // Everything laid out in the grid: the card groups, then the two menu pictures.
 enum class PictureGroup { Spades, Hearts, Diamonds, Clubs, Jokers, MenuPictures };
@@ -37,31 +52,30 @@ struct LayoutMetrics {
 // or three (Narrow Vertical; two without jokers), or as many columns in the
 // horizontal layouts.
 struct GridShape {
-    int layout = 0;
+    CardLayout layout = CardLayout::Vertical;
     bool countsBand = false;
     int deck = FullDeck;
 };
 
-// Sets the grid for a layout; a layout outside 0..3 changes nothing.
+// Sets the grid for a layout.
 void SetGridSize(LayoutMetrics &m, const GridShape &shape);
-inline void SetGridSize(LayoutMetrics &m, int cardLayout, bool countsBand = false)
+inline void SetGridSize(LayoutMetrics &m, CardLayout cardLayout, bool countsBand = false)
 {
     SetGridSize(m, GridShape{cardLayout, countsBand});
 }
 // Cells, gaps and picture size for a client area in twips.
 void ComputeCellMetrics(LayoutMetrics &m, double clientWidth, double clientHeight);
 
-// (column, row) of a picture (a card by its rank); none for a layout outside
-// 0..3 or a card the deck does not hold.
+// (column, row) of a picture (a card by its rank); none for a card the deck does not hold.
 std::optional<QPoint> PictureCell(const GridShape &shape, PictureGroup group, int index);
-inline std::optional<QPoint> PictureCell(int cardLayout, PictureGroup group, int index)
+inline std::optional<QPoint> PictureCell(CardLayout cardLayout, PictureGroup group, int index)
 {
     return PictureCell(GridShape{cardLayout}, group, index);
 }
 // (column, row) of a group's count of cards left: at the end of the group's
 // line where the grid has a free cell there, else in the band.
 std::optional<QPoint> CountCell(const GridShape &shape, PictureGroup group);
-inline std::optional<QPoint> CountCell(int cardLayout, PictureGroup group)
+inline std::optional<QPoint> CountCell(CardLayout cardLayout, PictureGroup group)
 {
     return CountCell(GridShape{cardLayout, true}, group);
 }
@@ -95,7 +109,7 @@ public:
 // ends where its last card ends: full length for the full deck, shorter for a
 // smaller one. The frame (twips) is what the window manager adds to the client.
 void DockWindow(WindowGeometry &window, const GridShape &shape, const QRect &workArea, const QMargins &frame = {});
-inline void DockWindow(WindowGeometry &window, int cardLayout, const QRect &workArea, bool countsBand = false)
+inline void DockWindow(WindowGeometry &window, CardLayout cardLayout, const QRect &workArea, bool countsBand = false)
 {
     DockWindow(window, GridShape{cardLayout, countsBand}, workArea);
 }

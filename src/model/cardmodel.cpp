@@ -33,8 +33,14 @@ QString CardCode(CardId card)
 QString CardDisplayName(CardId card)
 {
     if (card.group == CardGroup::Jokers)
-        return ResString(card.rank == 0 ? 257 : 258);
-    return ResString(239).arg(ResString(240 + card.rank), ResString(253 + static_cast<int>(card.group)));
+        return ResString(card.rank == 0 ? TextId::BigJokerName : TextId::SmallJokerName);
+    constexpr TextId ranks[13] = {TextId::RankTwo, TextId::RankThree, TextId::RankFour,  TextId::RankFive,
+                                  TextId::RankSix, TextId::RankSeven, TextId::RankEight, TextId::RankNine,
+                                  TextId::RankTen, TextId::RankJack,  TextId::RankQueen, TextId::RankKing,
+                                  TextId::RankAce};
+    constexpr TextId suits[4] = {TextId::SpadesName, TextId::HeartsName, TextId::DiamondsName, TextId::ClubsName};
+    return ResString(TextId::RankOfSuit)
+        .arg(ResString(ranks[card.rank]), ResString(suits[static_cast<int>(card.group)]));
 }
 
 CardState StateAfter(CardState before, CardAction action)

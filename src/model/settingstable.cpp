@@ -41,13 +41,13 @@ QList<SettingDef> BuildDefs()
         defs.append({section, QLatin1String(key), Kind::Number, field, -1, firstRun, reset, false, low, high, {}, {}});
         return defs.last();
     };
-    number(FormSection, "FrmMainTop", &SettingValues::FrmMainTop, 0, 0);
-    number(FormSection, "FrmMainLeft", &SettingValues::FrmMainLeft, 0, 0);
-    number(FormSection, "FrmMainHeight", &SettingValues::FrmMainHeight, 6000, 6000, 0, MaxWindowTwips);
-    number(FormSection, "FrmMainWidth", &SettingValues::FrmMainWidth, 2000, 2000, 0, MaxWindowTwips);
-    number(FormSection, "FrmMainCentered", &SettingValues::FrmMainCentered, 0, 0);
-    number(FormSection, "FrmMainBackStyle", &SettingValues::FrmMainBackStyle, 2, 2);
-    number(FormSection, "FrmMainOnTop", &SettingValues::FrmMainOntop, 0, 0).resetKey = QStringLiteral("FrmMainOntop");
+    number(FormSection, "FrmMainTop", &SettingValues::stripTop, 0, 0);
+    number(FormSection, "FrmMainLeft", &SettingValues::stripLeft, 0, 0);
+    number(FormSection, "FrmMainHeight", &SettingValues::stripHeight, 6000, 6000, 0, MaxWindowTwips);
+    number(FormSection, "FrmMainWidth", &SettingValues::stripWidth, 2000, 2000, 0, MaxWindowTwips);
+    number(FormSection, "FrmMainCentered", &SettingValues::keepCentred, 0, 0);
+    number(FormSection, "FrmMainBackStyle", &SettingValues::backgroundStyle, 2, 2);
+    number(FormSection, "FrmMainOnTop", &SettingValues::alwaysOnTop, 0, 0).resetKey = QStringLiteral("FrmMainOntop");
 
     number(SystemSection, "SolidBackColor", &SettingValues::SolidBackColor, 32768, 32768);
     number(SystemSection, "GradientStart", &SettingValues::GradientStart, 32768, 32768);

@@ -18,16 +18,17 @@ inline constexpr int SoundEffectCount = 6;
 // The version is part of the store's name, as it always was.
 inline const QString SettingsAppName = QStringLiteral("Orvane Tallyboard v" ORVANE_VERSION_TEXT);
 
-// The program's settings as values. Fields carry the names of their stored keys.
+// The program's settings as values. Fields carry the names of their stored keys, but for the
+// strip's own, named for what they hold (their keys are in SettingDefs()).
 struct SettingValues {
     // FormSettings
-    int32_t FrmMainTop = 0;
-    int32_t FrmMainLeft = 0;
-    int32_t FrmMainHeight = 0;
-    int32_t FrmMainWidth = 0;
-    int32_t FrmMainCentered = 0;
-    int32_t FrmMainBackStyle = 0;
-    int32_t FrmMainOntop = 0;
+    int32_t stripTop = 0;
+    int32_t stripLeft = 0;
+    int32_t stripHeight = 0;
+    int32_t stripWidth = 0;
+    int32_t keepCentred = 0;
+    int32_t backgroundStyle = 0;
+    int32_t alwaysOnTop = 0;
     // SystemSettings
     int32_t SolidBackColor = 0;
     int32_t GradientStart = 0;

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #ifdef ORVANE_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -182,45 +182,98 @@ bool IsProgramWindow(const QWidget *widget)
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
 }
 
-void ApplyTo(QWidget *window, bool listed)
+} // namespace
+
+WindowManagerWatch::WindowManagerWatch(QObject *parent)
+    : QObject(parent)
 {
-    SetSkipPager(window, !listed);
-    // The window manager may map a window before it reads the states set on it.
-    QTimer::singleShot(250, window, [window = QPointer<QWidget>(window), listed] {
-        if (window && window->isVisible())
-            SetSkipPager(window, !listed);
+#ifdef ORVANE_HAVE_XCB
+    if (xcb_connection_t *c = Connection()) {
+        m_wmState = Atom(c, "WM_STATE");
+        m_frameExtents = Atom(c, "_NET_FRAME_EXTENTS");
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+#endif
+}
+
+WindowManagerWatch::~WindowManagerWatch()
+{
+    if (QCoreApplication *app = QCoreApplication::instance(); app && watching())
+        app->removeNativeEventFilter(this);
+}
+
+bool WindowManagerWatch::tellsFrames() const
+{
+#ifdef ORVANE_HAVE_XCB
+    xcb_connection_t *c = Connection();
+    if (!c || !watching())
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr);
+    bool listed = false;
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        listed = std::find(atoms, atoms + xcb_get_property_value_length(reply) / 4, m_frameExtents)
+                 != atoms + xcb_get_property_value_length(reply) / 4;
+    }
+    free(reply);
+    return listed;
+#else
+    return false;
+#endif
+}
+
+bool WindowManagerWatch::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+#ifdef ORVANE_HAVE_XCB
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+    const WId window = change->window;
+    // Queued: Qt reads the change (the frame margins, the window state) after this filter.
+    if (change->atom == m_frameExtents)
+        QMetaObject::invokeMethod(
+            this, [this, window] { emit frameChanged(window); }, Qt::QueuedConnection);
+    else if (change->atom == m_wmState)
+        QMetaObject::invokeMethod(
+            this, [this, window] { emit managedChanged(window); }, Qt::QueuedConnection);
+#else
+    Q_UNUSED(eventType)
+    Q_UNUSED(message)
+#endif
+    return false;
+}
+
+TaskListVisibility::TaskListVisibility(QObject *parent)
+    : QObject(parent)
+{
+    QCoreApplication::instance()->installEventFilter(this);
+    // Taken on by the window manager (again, after a withdrawal): the states are said again.
+    connect(&m_watch, &WindowManagerWatch::managedChanged, this, [this](WId id) {
+        QWidget *window = QWidget::find(id);
+        if (window && window->isVisible() && IsProgramWindow(window))
+            SetSkipPager(window, !m_listed);
     });
 }
 
-// Applies the latest choice to each program window as it is shown.
-class TaskListFollower : public QObject {
-public:
-    bool listed = true;
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && object->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(object);
-            if (IsProgramWindow(widget))
-                ApplyTo(widget, listed);
-        }
-        return false;
-    }
-};
-
-} // namespace
-
-void ApplyTaskListVisibility(bool listed)
+void TaskListVisibility::setListed(bool listed)
 {
-    static TaskListFollower *follower = nullptr;
-    if (!follower) {
-        follower = new TaskListFollower;
-        follower->setParent(qApp);
-        qApp->installEventFilter(follower);
-    }
-    follower->listed = listed;
+    m_listed = listed;
     for (QWidget *window : QApplication::topLevelWidgets())
         if (window->isVisible() && IsProgramWindow(window))
-            ApplyTo(window, listed);
+            SetSkipPager(window, !listed);
+}
+
+bool TaskListVisibility::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::Show && object->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(object);
+        if (IsProgramWindow(widget))
+            SetSkipPager(widget, !m_listed);
+    }
+    return false;
 }

@@ -8,15 +8,23 @@ WavePlayer *&InstalledPlayer()
     static WavePlayer *player = nullptr;
     return player;
 }
+
+// The effects' player until one is installed: no device, every play ends at once.
+class SilentPlayer final : public WavePlayer {
+public:
+    bool deviceAvailable() override { return false; }
+    void play(const QString &, std::function<void()> finished) override
+    {
+        if (finished)
+            finished();
+    }
+};
 } // namespace
 
 WavePlayer &CurrentWavePlayer()
 {
-    if (!InstalledPlayer()) {
-        static std::unique_ptr<WavePlayer> system = CreateSystemWavePlayer();
-        return *system;
-    }
-    return *InstalledPlayer();
+    static SilentPlayer silent;
+    return InstalledPlayer() ? *InstalledPlayer() : silent;
 }
 
 void SetWavePlayer(WavePlayer *player)
@@ -40,13 +48,32 @@ void PlayWaveFile(const QString &path, std::function<void()> finished)
     CurrentWavePlayer().play(path, std::move(finished));
 }
 
-void PlaySoundEffect(int id, std::function<void()> finished)
+int SoundSlot(SoundEffect effect)
 {
-    const bool known = id >= 0 && id < SoundEffectCount;
-    if (!known || Settings().SoundEnabled[id] != 1) {
+    switch (effect) {
+    case SoundEffect::Splash:
+        return 0;
+    case SoundEffect::Button:
+        return 1;
+    case SoundEffect::Check:
+        return 2;
+    case SoundEffect::Exit:
+        return 3;
+    case SoundEffect::Card:
+        return 4;
+    case SoundEffect::Group:
+        return 5;
+    }
+    return 0;
+}
+
+void PlaySoundEffect(SoundEffect effect, std::function<void()> finished)
+{
+    const int slot = SoundSlot(effect);
+    if (Settings().SoundEnabled[slot] != 1) {
         if (finished)
             finished();
         return;
     }
-    PlayWaveFile(Settings().SoundPath[id], std::move(finished));
+    PlayWaveFile(Settings().SoundPath[slot], std::move(finished));
 }

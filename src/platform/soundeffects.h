@@ -7,25 +7,27 @@
 class WavePlayer;
 
 // The program's sound effects.
-enum SoundEffectId {
-    SoundSplash = 0,
-    SoundButton = 1,
-    SoundCheck = 2,
-    SoundExit = 3,
-    SoundCard = 4,
-    SoundGroup = 5,
-};
+enum class SoundEffect { Splash, Button, Check, Exit, Card, Group };
+
+// The settings slot an effect's switch and file are stored in (SoundEffectOnOff<n>, SoundEffect<n>).
+int SoundSlot(SoundEffect effect);
+
+// Short names for the effects, as the secondary windows call them.
+inline constexpr SoundEffect SoundSplash = SoundEffect::Splash;
+inline constexpr SoundEffect SoundButton = SoundEffect::Button;
+inline constexpr SoundEffect SoundCheck = SoundEffect::Check;
 
 // Plays an effect when its switch, the master switch and the sound device allow
 // it. finished, when given, is called once the effect has been heard, at once
 // when it stays silent (see WavePlayer::play).
-void PlaySoundEffect(int id, std::function<void()> finished = {});
+void PlaySoundEffect(SoundEffect effect, std::function<void()> finished = {});
 
 // Plays one wave file when a sound device exists and sounds are on.
 void PlayWaveFile(const QString &path, std::function<void()> finished = {});
 
 bool SoundDeviceAvailable();
 
-// The player behind the effects; the program's own unless a test installs another.
+// The player behind the effects: the one installed (the application's on the
+// system's sound output, or a test's), else a silent one.
 WavePlayer &CurrentWavePlayer();
 void SetWavePlayer(WavePlayer *player);

@@ -129,7 +129,7 @@ bool LaunchSysInfo(SysInfoEnvironment &environment)
 QString PlatformName()
 {
 #ifdef Q_OS_WIN
-    return ResString(106);
+    return ResString(TextId::PlatformNames);
 #else
     QString kernel = QSysInfo::kernelType();
     if (!kernel.isEmpty())

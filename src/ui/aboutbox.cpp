@@ -142,7 +142,7 @@ AboutBox::AboutBox(QWidget *owner)
 
 void AboutBox::Load()
 {
-    SetTopMost(this, Settings().FrmMainOntop == 1);
+    SetTopMost(this, Settings().alwaysOnTop == 1);
     LocaliseForm(this);
     setAccessibleName(windowTitle());
     okButton->setAccessibleName(QStringLiteral("OK"));

@@ -114,23 +114,36 @@ void PaintTiles(QWidget *window, RetainedCanvas *canvas)
 
 } // namespace
 
+std::optional<BackgroundStyle> BackgroundStyleFromNumber(int number)
+{
+    switch (number) {
+    case 0:
+        return BackgroundStyle::Solid;
+    case 1:
+        return BackgroundStyle::Gradient;
+    case 2:
+        return BackgroundStyle::Texture;
+    default:
+        return std::nullopt;
+    }
+}
+
 void PaintBackground(QWidget *window)
 {
     auto *canvas = dynamic_cast<RetainedCanvas *>(window);
-    if (!canvas)
-        return;
     const SettingValues &s = Settings();
-    switch (s.FrmMainBackStyle) {
-    case 0:
+    const std::optional<BackgroundStyle> style = BackgroundStyleFromNumber(s.backgroundStyle);
+    if (!canvas || !style)
+        return;
+    switch (*style) {
+    case BackgroundStyle::Solid:
         canvas->setBackColor(window, QColor(PackedToRgb(s.SolidBackColor)));
         break;
-    case 1:
+    case BackgroundStyle::Gradient:
         PaintHGradient(window, s.GradientStart, s.GradientEnd);
         break;
-    case 2:
+    case BackgroundStyle::Texture:
         PaintTiles(window, canvas);
-        break;
-    default:
         break;
     }
 }

@@ -4,6 +4,7 @@
 #include <QRgb>
 #include <QSize>
 #include <array>
+#include <optional>
 
 class QWidget;
 
@@ -18,8 +19,13 @@ std::array<QRgb, 256> GradientStrokeColors(int startColour, int endColour);
 // that keeps a retained canvas. A minimised window is left as it is.
 void PaintHGradient(QWidget *window, int startColour, int endColour);
 
-// Paints the main window's background in the chosen style: solid colour,
-// gradient or tiled texture.
+// The main window's background styles.
+enum class BackgroundStyle { Solid, Gradient, Texture };
+// The style a stored number names (the FrmMainBackStyle setting, 0..2); none for another number.
+std::optional<BackgroundStyle> BackgroundStyleFromNumber(int number);
+
+// Paints the main window's background in the chosen style; a number that names
+// no style leaves the background as it is.
 void PaintBackground(QWidget *window);
 
 // Columns and rows of tiles drawn for a window's outer size and a tile size in

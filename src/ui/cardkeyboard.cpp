@@ -4,6 +4,7 @@
 #include "model/cardlayout.h"
 #include "model/settingstable.h"
 #include "ui/cardimage.h"
+#include "ui/decklayout.h"
 #include "ui/deckview.h"
 
 #include <QKeyEvent>
@@ -15,7 +16,7 @@ namespace {
 
 QPoint CellOf(CardId card, int deck)
 {
-    return PictureCell(GridShape{Settings().CardLayout, false, deck}, PictureGroupOf(card.group), card.rank)
+    return PictureCell(GridShape{ChosenLayout(), false, deck}, PictureGroupOf(card.group), card.rank)
         .value_or(QPoint(-1, -1));
 }
 
@@ -27,7 +28,7 @@ QList<QWidget *> InLayoutOrder(const DeckView &view, const std::array<QWidget *,
     for (CardId card : AllCards())
         if (InDeck(card, deck))
             stops.append({CellOf(card, deck), view.card(card)});
-    const GridShape shape{Settings().CardLayout, false, deck};
+    const GridShape shape{ChosenLayout(), false, deck};
     for (int i = 0; i < int(menuPictures.size()); ++i)
         if (menuPictures[i])
             stops.append({PictureCell(shape, PictureGroup::MenuPictures, i).value_or(QPoint(-1, -1)), menuPictures[i]});
@@ -235,7 +236,7 @@ void CardKeyboard::moveFocus(int dx, int dy)
         return;
     }
     const int deck = m_deck.deck();
-    const GridShape shape{Settings().CardLayout, false, deck};
+    const GridShape shape{ChosenLayout(), false, deck};
     const auto cellOf = [this, deck, &shape](QWidget *stop) {
         for (int i = 0; i < int(m_menuPictures.size()); ++i)
             if (stop == m_menuPictures[i])

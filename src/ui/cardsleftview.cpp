@@ -33,21 +33,21 @@ QString CountText(CardGroup group, int left)
 }
 
 // The card menu's names of the groups.
-int CaptionId(CardGroup group)
+TextId CaptionId(CardGroup group)
 {
     switch (group) {
     case CardGroup::Spades:
-        return 209;
+        return TextId::SpadesItem;
     case CardGroup::Hearts:
-        return 210;
+        return TextId::HeartsItem;
     case CardGroup::Diamonds:
-        return 211;
+        return TextId::DiamondsItem;
     case CardGroup::Clubs:
-        return 212;
+        return TextId::ClubsItem;
     case CardGroup::Jokers:
-        return 215;
+        return TextId::JokersItem;
     }
-    return 0;
+    return TextId::SpadesItem;
 }
 } // namespace
 
@@ -86,7 +86,7 @@ void CardsLeftView::refresh(CardGroup group)
     const int left = m_cards.cardsLeft(group);
     label->setText(CountText(group, left));
     QString name = ResString(CaptionId(group));
-    label->setAccessibleName(ResString(225).arg(name.remove(QLatin1Char('&'))).arg(left));
+    label->setAccessibleName(ResString(TextId::GroupCardsLeft).arg(name.remove(QLatin1Char('&'))).arg(left));
 }
 
 void CardsLeftView::setShown(bool shown)

@@ -1,5 +1,6 @@
 #include "ui/decklayout.h"
 
+#include "model/settingstable.h"
 #include "platform/screens.h"
 #include "ui/cardimage.h"
 #include "ui/cardsleftview.h"
@@ -27,7 +28,12 @@ bool DeckLayout::hasCountsBand() const
     return m_counts && m_counts->isShown();
 }
 
-GridShape DeckLayout::shape(int cardLayout) const
+CardLayout ChosenLayout()
+{
+    return CardLayoutFromNumber(Settings().CardLayout).value_or(CardLayout::Vertical);
+}
+
+GridShape DeckLayout::shape(CardLayout cardLayout) const
 {
     return GridShape{cardLayout, hasCountsBand(), m_deck.deck()};
 }
@@ -47,13 +53,13 @@ template <typename F> void DeckLayout::forEachPicture(F f) const
         f(PictureGroup::MenuPictures, i, m_menu[i]);
 }
 
-void DeckLayout::ApplyLayout(int cardLayout, QSizeF clientTwips)
+void DeckLayout::layOut(CardLayout cardLayout, QSizeF clientTwips)
 {
     SetGridSize(m_metrics, shape(cardLayout));
     ComputeCellMetrics(m_metrics, clientTwips.width(), clientTwips.height());
     SizeCardImages();
-    PositionCardImages(cardLayout);
-    m_deck.RefreshCardPictures();
+    placePictures(cardLayout);
+    m_deck.refreshFaces();
     ShowCardImages();
 }
 
@@ -82,7 +88,7 @@ void DeckLayout::SizeCardImages()
         m_counts->fitTo(QSize(PixelsFromTwipsX(m_metrics.CardWidth), PixelsFromTwipsY(m_metrics.CardHeight)));
 }
 
-void DeckLayout::PositionCardImages(int cardLayout)
+void DeckLayout::placePictures(CardLayout cardLayout)
 {
     // A picture is its face: clicks, the focus frame and screen readers' extents
     // cover the face, not the cell around it.

@@ -10,6 +10,9 @@ class CardsLeftView;
 class DeckView;
 class QWidget;
 
+// The layout the settings choose; a number that names none is the vertical layout.
+CardLayout ChosenLayout();
+
 // Lays the 54 cards, the two menu pictures and, when shown, the counts of
 // cards left of a window out in its grid.
 class DeckLayout {
@@ -19,15 +22,15 @@ public:
     // Whether the grid has the band of the counts.
     bool hasCountsBand() const;
     // What the grid holds for a layout now.
-    GridShape shape(int cardLayout) const;
+    GridShape shape(CardLayout cardLayout) const;
 
     // A full pass for the layout and the window's client size in twips.
-    void ApplyLayout(int cardLayout, QSizeF clientTwips);
+    void layOut(CardLayout cardLayout, QSizeF clientTwips);
     // Shows the pictures, from now on: the window shows them once it is itself shown
     // (see DeckView::nameCards).
     void showPictures();
     // Places the pictures again with the metrics of the last pass.
-    void PositionCardImages(int cardLayout);
+    void placePictures(CardLayout cardLayout);
 
     const LayoutMetrics &metrics() const { return m_metrics; }
 

@@ -52,8 +52,8 @@ void DeckView::nameCard(CardId id, CardState state) const
 {
     // Screen readers hear the state with the name; the change is announced.
     const QString name = CardDisplayName(id);
-    card(id)->setAccessibleName(state == CardState::Cleared  ? name + ResString(226)
-                                : state == CardState::Marked ? name + ResString(227)
+    card(id)->setAccessibleName(state == CardState::Cleared  ? name + ResString(TextId::ClearedSuffix)
+                                : state == CardState::Marked ? name + ResString(TextId::MarkedSuffix)
                                                              : name);
 }
 
@@ -67,7 +67,7 @@ void DeckView::showPicture(CardId id, CardState state) const
 }
 
 // On the resize path: the names have not changed, only the pictures may have.
-void DeckView::RefreshCardPictures()
+void DeckView::refreshFaces()
 {
     for (CardId id : AllCards())
         showPicture(id, m_cards.state(id));

@@ -24,7 +24,7 @@ public:
     CardImage *card(CardGroup group, int rank) const { return card(CardId{group, rank}); }
 
     // Gives every card the picture of its state.
-    void RefreshCardPictures();
+    void refreshFaces();
     // Names every card for screen readers, and from now on each change of state.
     // Not before the window is shown: the first name starts the screen reader
     // bridge, whose round trips would otherwise hold up the window's mapping.

@@ -64,7 +64,7 @@ LicenceWindow::LicenceWindow(QWidget *owner)
 
 void LicenceWindow::Load()
 {
-    SetTopMost(this, Settings().FrmMainOntop == 1);
+    SetTopMost(this, Settings().alwaysOnTop == 1);
     LocaliseForm(this);
     setAccessibleName(windowTitle());
     licenceText->setAccessibleName(windowTitle());

@@ -473,7 +473,7 @@ void OptionsDialog::NameUncaptionedControls()
 
 void OptionsDialog::Load()
 {
-    SetTopMost(this, Settings().FrmMainOntop == 1);
+    SetTopMost(this, Settings().alwaysOnTop == 1);
     LocaliseForm(this);
     NameUncaptionedControls();
     tabs->setCurrentIndex(0);
@@ -495,8 +495,8 @@ void OptionsDialog::FillBehaviorTab()
     hideWhenMinimisedBox->setCheckState(StateOfValue(s.HideWhenMinimized));
     trayIconBox->setCheckState(StateOfValue(s.SystrayIconOnOff));
     taskListBox->setCheckState(StateOfValue(s.ShowInTaskList));
-    centredBox->setCheckState(StateOfValue(s.FrmMainCentered));
-    onTopBox->setCheckState(StateOfValue(s.FrmMainOntop));
+    centredBox->setCheckState(StateOfValue(s.keepCentred));
+    onTopBox->setCheckState(StateOfValue(s.alwaysOnTop));
     shrinkBox->setCheckState(StateOfValue(s.ShrinkWindow));
     ShowHidingNeedsTheIcon();
 }
@@ -521,9 +521,9 @@ void OptionsDialog::FillAppearanceTab()
     texturePreview->setPixmap(TexturePreview(textureBar->value()));
     tileSizeBar->setValue(s.BackImageScale);
     SizeTilePreview();
-    if (s.FrmMainBackStyle >= 0 && s.FrmMainBackStyle < int(backgroundStyleOptions.size())) {
-        backgroundStyleOptions[s.FrmMainBackStyle]->setChecked(true);
-        ShowBackgroundFrame(s.FrmMainBackStyle);
+    if (s.backgroundStyle >= 0 && s.backgroundStyle < int(backgroundStyleOptions.size())) {
+        backgroundStyleOptions[s.backgroundStyle]->setChecked(true);
+        ShowBackgroundFrame(s.backgroundStyle);
     }
 }
 
@@ -571,7 +571,7 @@ void OptionsDialog::tipsBoxChanged()
 
 void OptionsDialog::centredBoxChanged()
 {
-    SwitchClicked(centredBox, &SettingValues::FrmMainCentered);
+    SwitchClicked(centredBox, &SettingValues::keepCentred);
 }
 
 void OptionsDialog::shrinkBoxChanged()
@@ -598,8 +598,8 @@ void OptionsDialog::taskListBoxChanged()
 void OptionsDialog::onTopBoxChanged()
 {
     // The dialog stays above the strip it belongs to.
-    if (SwitchClicked(onTopBox, &SettingValues::FrmMainOntop))
-        SetTopMost(this, Settings().FrmMainOntop == 1);
+    if (SwitchClicked(onTopBox, &SettingValues::alwaysOnTop))
+        SetTopMost(this, Settings().alwaysOnTop == 1);
 }
 
 void OptionsDialog::resetAllClicked()
@@ -615,7 +615,7 @@ void OptionsDialog::backgroundStyleClicked(int index)
     if (!isOpen())
         return;
     PlaySoundEffect(SoundCheck);
-    SetSetting(&SettingValues::FrmMainBackStyle, index);
+    SetSetting(&SettingValues::backgroundStyle, index);
     ShowBackgroundFrame(index);
 }
 

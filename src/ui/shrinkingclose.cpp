@@ -39,56 +39,42 @@ bool IsInputEvent(QEvent::Type type)
     }
 }
 
-// Swallows the input meant for closing windows and their controls; it sits on
-// the application only while some window is closing.
+const char *const InputBlockerName = "orvaneInputBlocker";
+
+// Swallows the input meant for a closing window and its controls. A child of
+// the window, it sits on the application from the close's start until the
+// window has closed or is gone.
 class InputBlocker : public QObject {
 public:
-    static InputBlocker &instance()
+    explicit InputBlocker(QWidget *window)
+        : QObject(window)
+        , m_window(window)
     {
-        static auto *blocker = new InputBlocker(QCoreApplication::instance());
-        return *blocker;
-    }
-
-    void add(QWidget *window)
-    {
-        m_windows.removeAll(nullptr);
-        if (m_windows.contains(window))
-            return;
-        if (m_windows.isEmpty())
-            QCoreApplication::instance()->installEventFilter(this);
-        m_windows.append(window);
-    }
-
-    void remove(QWidget *window)
-    {
-        m_windows.removeAll(nullptr);
-        m_windows.removeAll(window);
-        if (m_windows.isEmpty())
-            QCoreApplication::instance()->removeEventFilter(this);
+        setObjectName(QLatin1String(InputBlockerName));
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!IsInputEvent(event->type()) || !watched->isWidgetType())
-            return false;
-        const QWidget *window = static_cast<QWidget *>(watched)->window();
-        for (const QPointer<QWidget> &closing : std::as_const(m_windows))
-            if (closing == window)
-                return true;
-        return false;
+        return IsInputEvent(event->type()) && watched->isWidgetType()
+               && static_cast<QWidget *>(watched)->window() == m_window;
     }
 
 private:
-    using QObject::QObject;
-    QList<QPointer<QWidget>> m_windows;
+    QWidget *m_window;
 };
 
-// Steps a window through its shrink on the event loop, then unloads it. A
+QObject *InputBlockerOf(QWidget *window)
+{
+    return window->findChild<QObject *>(QLatin1String(InputBlockerName), Qt::FindDirectChildrenOnly);
+}
+
+// Steps a window through its shrink on the event loop, then closes it. A
 // child of the window, so it goes with it.
 class ShrinkAnimation : public QObject {
 public:
-    ShrinkAnimation(QWidget *window, int shape)
+    ShrinkAnimation(QWidget *window, ShrinkShape shape)
         : QObject(window)
         , m_window(window)
         , m_shape(shape)
@@ -114,7 +100,7 @@ private:
         if (m_next == m_steps.size()) {
             m_timer.stop();
             m_window->hide();
-            UnloadWindow(m_window);
+            CloseAtOnce(m_window);
             deleteLater();
             return;
         }
@@ -122,14 +108,14 @@ private:
         // The mask is set on the client area, whose origin lies inside the frame.
         const QRect box(step.left - m_clientOrigin.x(), step.top - m_clientOrigin.y(),
                         std::max(step.right - step.left, 0), std::max(step.bottom - step.top, 0));
-        const QRegion region = m_shape == 0 ? QRegion(box, QRegion::Ellipse) : QRegion(box);
+        const QRegion region = m_shape == ShrinkShape::Ellipse ? QRegion(box, QRegion::Ellipse) : QRegion(box);
         // An empty mask would mean no mask at all: hide everything with a pixel outside.
         m_window->setMask(region.isEmpty() ? QRegion(-2, -2, 1, 1) : region);
         m_window->update();
     }
 
     QWidget *m_window;
-    int m_shape;
+    ShrinkShape m_shape;
     QPoint m_clientOrigin;
     QList<ShrinkStep> m_steps;
     qsizetype m_next = 0;
@@ -140,14 +126,15 @@ private:
 
 void IgnoreInputWhileClosing(QWidget *window)
 {
-    InputBlocker::instance().add(window);
+    if (!InputBlockerOf(window))
+        new InputBlocker(window);
 }
 
-void UnloadWindow(QWidget *window)
+void CloseAtOnce(QWidget *window)
 {
     window->setProperty(ClosingProperty, true);
     window->setProperty(UnloadingProperty, true);
-    InputBlocker::instance().remove(window);
+    delete InputBlockerOf(window);
     window->close();
 }
 
@@ -166,14 +153,14 @@ QList<ShrinkStep> ShrinkSteps(int outerWidth, int outerHeight)
     return steps;
 }
 
-void ShrinkAndClose(int shape, QWidget *window)
+void ShrinkAndClose(QWidget *window, ShrinkShape shape)
 {
     // A second request while the window shrinks changes nothing.
     if (!window || window->property(ShrinkingProperty).toBool())
         return;
     window->setProperty(ClosingProperty, true);
     if (Settings().ShrinkWindow == 0 || !window->isVisible()) {
-        UnloadWindow(window);
+        CloseAtOnce(window);
         return;
     }
     window->setProperty(ShrinkingProperty, true);
@@ -184,7 +171,7 @@ void ShrinkAndClose(int shape, QWidget *window)
 CloseRequest ClassifyCloseRequest(QWidget *window)
 {
     if (window->property(UnloadingProperty).toBool())
-        return CloseRequest::Unload;
+        return CloseRequest::Close;
     if (window->property(ClosingProperty).toBool())
         return CloseRequest::Absorb;
     window->setProperty(ClosingProperty, true);
@@ -196,12 +183,12 @@ bool IsUnloading(const QWidget *window)
     return window->property(UnloadingProperty).toBool();
 }
 
-bool HandleCloseRequest(QWidget *window, const std::function<void()> &queryUnload)
+bool HandleCloseRequest(QWidget *window, const std::function<void()> &closeSteps)
 {
     const CloseRequest request = ClassifyCloseRequest(window);
     if (request == CloseRequest::Run) {
-        queryUnload();
-        ShrinkAndClose(0, window);
+        closeSteps();
+        ShrinkAndClose(window);
     }
     return request != CloseRequest::Absorb && IsUnloading(window);
 }

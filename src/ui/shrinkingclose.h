@@ -16,25 +16,36 @@ struct ShrinkStep {
 };
 QList<ShrinkStep> ShrinkSteps(int outerWidth, int outerHeight);
 
-// Closes a window, first shrinking it away as an ellipse (shape 0) or a
-// rectangle (shape 1) when the shrinking close is on. The shrink runs on the
-// event loop, a step every 10 ms, ignoring the window's input; the window ends
-// unloaded, at once when there is nothing to shrink.
-void ShrinkAndClose(int shape, QWidget *window);
+// The outline a window shrinks away in.
+enum class ShrinkShape { Ellipse, Rectangle };
+
+// Closes a window, first shrinking it away when the shrinking close is on. The
+// shrink runs on the event loop, a step every 10 ms, ignoring the window's
+// input; the window ends closed, at once when there is nothing to shrink.
+void ShrinkAndClose(QWidget *window, ShrinkShape shape = ShrinkShape::Ellipse);
+// The form the secondary windows call: shape 0 is the ellipse, any other the rectangle.
+inline void ShrinkAndClose(int shape, QWidget *window)
+{
+    ShrinkAndClose(window, shape == 0 ? ShrinkShape::Ellipse : ShrinkShape::Rectangle);
+}
 
 // Ignores the mouse and keys on a window and its controls from now until it is
-// unloaded, for close steps that take a while.
+// closed, for close steps that take a while.
 void IgnoreInputWhileClosing(QWidget *window);
 
-// Unloads a window at once, without the shrink.
-void UnloadWindow(QWidget *window);
+// Closes a window at once, without the shrink.
+void CloseAtOnce(QWidget *window);
+inline void UnloadWindow(QWidget *window)
+{
+    CloseAtOnce(window);
+}
 
 // Windows route every close request through these, so that the close steps and
 // the shrink run once per close, however many requests arrive.
 enum class CloseRequest {
     Run,    // a fresh request: run the window's close steps, then ShrinkAndClose
     Absorb, // the window is already closing or shrinking: ignore the request
-    Unload, // ShrinkAndClose has finished: let the window go
+    Close,  // ShrinkAndClose has finished: let the window go
 };
 CloseRequest ClassifyCloseRequest(QWidget *window);
 // True once ShrinkAndClose has let the window go (also when it ran inside the
@@ -43,5 +54,5 @@ bool IsUnloading(const QWidget *window);
 
 // For a window's close event: a fresh request runs the window's own close steps
 // and then ShrinkAndClose. Returns true when the window may go now; false while
-// it shrinks, the unload then coming as a close of its own.
-bool HandleCloseRequest(QWidget *window, const std::function<void()> &queryUnload);
+// it shrinks, the final close then coming as a request of its own.
+bool HandleCloseRequest(QWidget *window, const std::function<void()> &closeSteps);

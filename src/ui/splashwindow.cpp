@@ -148,7 +148,7 @@ SplashWindow::SplashWindow(QWidget *owner, QScreen *screen)
 
 void SplashWindow::Load()
 {
-    SetTopMost(this, Settings().FrmMainOntop == 1);
+    SetTopMost(this, Settings().alwaysOnTop == 1);
     LocaliseForm(this);
     productLabel->setText(SettingsAppName);
     platformLabel->setText(PlatformName());

@@ -32,7 +32,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -41,20 +40,16 @@
 #include <utility>
 
 namespace {
-// Texts that name a step, each with the step or group where the language puts it.
-constexpr int UndoStepText = 259, RedoStepText = 260, ResetGroupStep = 261;
-// The menu pictures' names.
-constexpr int MainMenuName = 280;
-constexpr int CardMenuName = 214;
-
-// A menu command as the history names it: "Clear Spades", "Reset All" ("Pik entfernen").
+// A menu command as the history names it: "Clear Spades", "Reset All" ("Pik entfernen");
+// each language puts the group where it belongs.
 QString StepName(int submenu, const QAction *item)
 {
-    return ResString(ResetGroupStep + submenu).arg(item->text().remove(QLatin1Char('&')));
+    constexpr TextId steps[3] = {TextId::ResetStep, TextId::ClearStep, TextId::MarkStep};
+    return ResString(steps[submenu]).arg(item->text().remove(QLatin1Char('&')));
 }
 
 // "Undo" alone, or with the step it takes back: "Undo Clear Spades", "Rückgängig: Pik entfernen".
-void NameHistoryAction(QAction *action, int bareText, int stepText, const QString &step)
+void NameHistoryAction(QAction *action, TextId bareText, TextId stepText, const QString &step)
 {
     action->setText(step.isEmpty() ? ResString(bareText) : ResString(stepText).arg(step));
 }
@@ -83,73 +78,80 @@ StripWindow::StripWindow(QWidget *parent)
     auto *keyboard = new CardKeyboard(this, *m_deck, {menuPictures[0], menuPictures[1]});
     connect(keyboard, &CardKeyboard::cardKeyed, this, &StripWindow::cardReleased);
     connect(keyboard, &CardKeyboard::menuKeyed, this, [this](int menu) { popUpMenu(menu, true); });
-    ConnectMenus();
+    connectMenus();
     m_layout = std::make_unique<DeckLayout>(*m_deck, menuPictures, m_cardsLeft);
 
     // A display change fits the active window into the work area of the screen that holds the strip.
     OnWorkAreaChange(this, [this] {
         FitActiveWindowToWorkArea(WorkAreaTwips(screen()));
-        KeepCentred();
+        centreIfAsked();
     });
-    FollowSettings();
-    ShowCardsLeft(Settings().ShowCardsLeft == 1);
+    // The window manager's replies: the frame it put around the strip, and its
+    // taking the strip on, when it reads the task-bar state (it drops the
+    // states of a withdrawn window, and may map a restored one before reading them).
+    m_windowManager = new WindowManagerWatch(this);
+    connect(m_windowManager, &WindowManagerWatch::frameChanged, this, [this](WId id) {
+        if (isOwnWindow(id))
+            settleFrame();
+    });
+    connect(m_windowManager, &WindowManagerWatch::managedChanged, this, [this](WId id) {
+        if (isOwnWindow(id) && isVisible())
+            updateTaskBarState();
+    });
+    followSettings();
+    showCardsLeft(Settings().ShowCardsLeft == 1);
     m_cards->setDeck(Settings().Deck);
     if (Settings().Opacity != 100)
         setWindowOpacity(Settings().Opacity / 100.0);
-    Load();
-    TraceStartup("main window loaded");
+    SetTopMost(this, Settings().alwaysOnTop == 1);
+    LocaliseForm(this);
+    m_trayIcon = new TrayIcon(this, m_menus.fileMenu);
+    connect(m_trayIcon, &TrayIcon::shownChanged, this, &StripWindow::updateTaskBarState);
+    setWindowTitle(SettingsAppName);
+    TraceStartup("main window set up");
 }
 
 StripWindow::~StripWindow() = default;
 
 // The strip owns its place on top and in the middle, its background, layout,
 // deck, faces, opacity and screen edge: it follows their settings, whoever writes them.
-void StripWindow::FollowSettings()
+void StripWindow::followSettings()
 {
     connect(&ProgramSettings::instance(), &ProgramSettings::changed, this, [this](const SettingDef &setting) {
-        if (setting.is(&SettingValues::FrmMainOntop))
-            ApplyAlwaysOnTop(Settings().FrmMainOntop == 1);
-        else if (setting.is(&SettingValues::FrmMainCentered))
-            KeepCentred();
+        if (setting.is(&SettingValues::alwaysOnTop))
+            setAlwaysOnTop(Settings().alwaysOnTop == 1);
+        else if (setting.is(&SettingValues::keepCentred))
+            centreIfAsked();
         else if (setting.is(&SettingValues::CardLayout))
-            FitWindowToLayout();
+            dockToLayout();
         else if (setting.is(&SettingValues::ShowCardsLeft))
-            ShowCardsLeft(Settings().ShowCardsLeft == 1);
+            showCardsLeft(Settings().ShowCardsLeft == 1);
         else if (setting.is(&SettingValues::Deck))
-            ChangeDeck(Settings().Deck);
+            changeDeck(Settings().Deck);
         else if (setting.is(&SettingValues::FourColour))
-            m_deck->RefreshCardPictures();
+            m_deck->refreshFaces();
         else if (setting.is(&SettingValues::Opacity))
             setWindowOpacity(Settings().Opacity / 100.0);
         else if (setting.is(&SettingValues::ReserveEdge))
-            KeepEdgeReserved();
-        else if (setting.is(&SettingValues::FrmMainBackStyle) || setting.is(&SettingValues::SolidBackColor)
+            keepEdgeReserved();
+        else if (setting.is(&SettingValues::backgroundStyle) || setting.is(&SettingValues::SolidBackColor)
                  || setting.is(&SettingValues::GradientStart) || setting.is(&SettingValues::GradientEnd)
                  || setting.is(&SettingValues::BackImage) || setting.is(&SettingValues::BackImageScale))
-            PaintBackground();
+            paintBackground();
     });
 }
 
-void StripWindow::Load()
-{
-    SetTopMost(this, Settings().FrmMainOntop == 1);
-    LocaliseForm(this);
-    m_trayIcon = new TrayIcon(this, m_menus.fileMenu);
-    connect(m_trayIcon, &TrayIcon::shownChanged, this, &StripWindow::ShowTaskBarState);
-    setWindowTitle(SettingsAppName);
-}
-
-void StripWindow::LoadMenuPictures()
+void StripWindow::setUpMenuPictures()
 {
     // The picture numbers come from the string table so a translation can swap them.
-    const int mainMenu = static_cast<int>(std::nearbyint(LeadingNumber(ResString(217))));
-    const int cardMenu = static_cast<int>(std::nearbyint(LeadingNumber(ResString(216))));
+    const int mainMenu = static_cast<int>(std::nearbyint(LeadingNumber(ResString(TextId::MainMenuPicture))));
+    const int cardMenu = static_cast<int>(std::nearbyint(LeadingNumber(ResString(TextId::CardMenuPicture))));
     menuPictures[0]->setPicture(BuiltInPicture(QStringLiteral(":/menu/%1").arg(mainMenu)));
     menuPictures[1]->setPicture(BuiltInPicture(QStringLiteral(":/menu/%1").arg(cardMenu)));
-    menuPictures[0]->setToolTip(ResString(213));
-    menuPictures[1]->setToolTip(ResString(214));
-    menuPictures[0]->setAccessibleName(ResString(MainMenuName));
-    menuPictures[1]->setAccessibleName(ResString(CardMenuName));
+    menuPictures[0]->setToolTip(ResString(TextId::MainMenuTip));
+    menuPictures[1]->setToolTip(ResString(TextId::CardMenuName));
+    menuPictures[0]->setAccessibleName(ResString(TextId::MainMenuName));
+    menuPictures[1]->setAccessibleName(ResString(TextId::CardMenuName));
 }
 
 void StripWindow::setVisible(bool visible)
@@ -166,9 +168,9 @@ void StripWindow::setVisible(bool visible)
 void StripWindow::showContent()
 {
     m_contentShown = true;
-    ResizeWork();
+    fitToSize();
     setAccessibleName(SettingsAppName);
-    LoadMenuPictures();
+    setUpMenuPictures();
     m_deck->nameCards();
     m_cardsLeft->start();
     m_layout->showPictures();
@@ -177,18 +179,18 @@ void StripWindow::showContent()
 
 // Another deck puts every card back in play: asked first while any is cleared
 // or marked; a No keeps the deck in play, and the setting with it.
-void StripWindow::ChangeDeck(int deck)
+void StripWindow::changeDeck(int deck)
 {
     if (deck == m_cards->deck())
         return;
     const auto all = AllCards();
     const bool played =
         std::any_of(all.begin(), all.end(), [this](CardId card) { return m_cards->state(card) != CardState::Normal; });
-    if (played && !AskYesNo(this, ResString(228), SettingsAppName)) {
+    if (played && !AskYesNo(this, ResString(TextId::ChangeDeckQuestion), SettingsAppName)) {
         SetSetting(&SettingValues::Deck, m_cards->deck());
         return;
     }
-    const bool docked = m_ready && isDocked(m_layout->shape(Settings().CardLayout));
+    const bool docked = m_ready && isDocked(m_layout->shape(ChosenLayout()));
     m_cards->setDeck(deck);
     relayout(docked);
 }
@@ -199,37 +201,40 @@ void StripWindow::relayout(bool wasDocked)
 {
     if (!m_ready)
         return;
-    ApplyLayout();
+    layOutCards();
     if (wasDocked)
-        FitWindowToLayout();
+        dockToLayout();
 }
 
 // The counts take their cells (and the band the grid adds for them) at once.
-void StripWindow::ShowCardsLeft(bool shown)
+void StripWindow::showCardsLeft(bool shown)
 {
     m_menus.cardsLeftAction->setChecked(shown);
     if (m_cardsLeft->isShown() == shown)
         return;
-    const bool docked = m_ready && isDocked(m_layout->shape(Settings().CardLayout));
+    const bool docked = m_ready && isDocked(m_layout->shape(ChosenLayout()));
     m_cardsLeft->setShown(shown);
     relayout(docked);
 }
 
 // Undo and redo at the card menu's top, and their keys while the strip is active.
-void StripWindow::AddHistoryCommands()
+void StripWindow::addHistoryCommands()
 {
     QUndoStack &history = m_cards->history();
-    m_undoAction = history.createUndoAction(this, ResString(222));
+    m_undoAction = history.createUndoAction(this, ResString(TextId::UndoItem));
     m_undoAction->setObjectName(QStringLiteral("undoAction"));
     m_undoAction->setShortcut(QKeySequence::Undo);
-    m_redoAction = history.createRedoAction(this, ResString(223));
+    m_redoAction = history.createRedoAction(this, ResString(TextId::RedoItem));
     m_redoAction->setObjectName(QStringLiteral("redoAction"));
     m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     // The actions, not the window: the history still speaks while the window's children go.
     connect(&history, &QUndoStack::undoTextChanged, m_undoAction,
-            [action = m_undoAction](const QString &step) { NameHistoryAction(action, 222, UndoStepText, step); });
-    connect(&history, &QUndoStack::redoTextChanged, m_redoAction,
-            [action = m_redoAction](const QString &step) { NameHistoryAction(action, 223, RedoStepText, step); });
+            [action = m_undoAction](const QString &step) {
+                NameHistoryAction(action, TextId::UndoItem, TextId::UndoStep, step);
+            });
+    connect(&history, &QUndoStack::redoTextChanged, m_redoAction, [action = m_redoAction](const QString &step) {
+        NameHistoryAction(action, TextId::RedoItem, TextId::RedoStep, step);
+    });
     QMenu *menu = m_menus.cardMenu;
     QAction *first = menu->actions().value(0);
     menu->insertAction(first, m_undoAction);
@@ -239,26 +244,26 @@ void StripWindow::AddHistoryCommands()
     addAction(m_redoAction);
     // Taken back or done again, a step sounds like a click.
     for (QAction *action : {m_undoAction, m_redoAction})
-        connect(action, &QAction::triggered, this, [] { PlaySoundEffect(SoundCard); });
+        connect(action, &QAction::triggered, this, [] { PlaySoundEffect(SoundEffect::Card); });
 }
 
-void StripWindow::ConnectMenus()
+void StripWindow::connectMenus()
 {
     const MainMenus &m = m_menus;
-    AddHistoryCommands();
+    addHistoryCommands();
     connect(m.cardsLeftAction, &QAction::triggered, this,
             [](bool checked) { SetSetting(&SettingValues::ShowCardsLeft, checked ? 1 : 0); });
     connect(m.exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m.alwaysOnTopAction, &QAction::triggered, this,
-            [](bool checked) { SetSetting(&SettingValues::FrmMainOntop, checked ? 1 : 0); });
+            [](bool checked) { SetSetting(&SettingValues::alwaysOnTop, checked ? 1 : 0); });
     connect(m.webSiteAction, &QAction::triggered, this, [] {
         // Only a web address is handed to the desktop, never anything it would run.
-        const QUrl url(ResString(184));
+        const QUrl url(ResString(TextId::WebSiteAddress));
         if (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
             QDesktopServices::openUrl(url);
     });
     connect(m.helpContentsAction, &QAction::triggered, this,
-            [this] { ShowHelp(ProgramDirectory() + QStringLiteral("/help/") + ResString(183), this); });
+            [this] { ShowHelp(ProgramDirectory() + QStringLiteral("/help/") + ResString(TextId::HelpFile), this); });
     connect(m.splashAction, &QAction::triggered, this, &StripWindow::splashRequested);
     connect(m.aboutAction, &QAction::triggered, this, &StripWindow::aboutRequested);
     connect(m.licenceAction, &QAction::triggered, this, &StripWindow::eulaRequested);
@@ -286,14 +291,14 @@ void StripWindow::cardReleased(CardId card, Qt::MouseButton button)
 {
     if (const std::optional<CardAction> action = CardActionFor(button))
         m_cards->apply(card, *action);
-    PlaySoundEffect(SoundCard);
+    PlaySoundEffect(SoundEffect::Card);
 }
 
 void StripWindow::groupCommand(const QList<CardGroup> &groups, CardState state, const QString &stepName)
 {
     m_cards->setGroupsState(groups, state, stepName);
     for (qsizetype i = 0; i < groups.size(); ++i)
-        PlaySoundEffect(SoundGroup);
+        PlaySoundEffect(SoundEffect::Group);
 }
 
 // A click opens the menu at the mouse; a key or a screen reader at its picture,
@@ -314,13 +319,13 @@ void StripWindow::popUpMenu(int index, bool atPicture)
     QCoreApplication::sendEvent(menu, &down);
 }
 
-void StripWindow::ApplyAlwaysOnTop(bool onTop)
+void StripWindow::setAlwaysOnTop(bool onTop)
 {
     SetTopMost(this, onTop);
     m_menus.alwaysOnTopAction->setChecked(onTop);
 }
 
-void StripWindow::PaintBackground()
+void StripWindow::paintBackground()
 {
     ::PaintBackground(this);
 }
@@ -330,7 +335,7 @@ void StripWindow::paintEvent(QPaintEvent *event)
     paintCanvas(this, event);
 }
 
-void StripWindow::PlaceWindow(int top, int left, int height, int width)
+void StripWindow::placeOuterTwips(int top, int left, int height, int width)
 {
     m_outer.SetTop(top);
     m_outer.SetLeft(left);
@@ -357,23 +362,22 @@ QSizeF StripWindow::clientTwips() const
     return QSizeF(width() * TwipsPerPixelX(), height() * TwipsPerPixelY());
 }
 
-void StripWindow::ApplyLayout()
+void StripWindow::layOutCards()
 {
-    m_layout->ApplyLayout(Settings().CardLayout, clientTwips());
+    m_layout->layOut(ChosenLayout(), clientTwips());
 }
 
 QMargins StripWindow::frameTwips() const
 {
     const QMargins frame = TwipsGeometry::FrameMargins(this);
     return QMargins(RoundHalfEven(frame.left() * TwipsPerPixelX()), RoundHalfEven(frame.top() * TwipsPerPixelY()),
-                    RoundHalfEven(frame.right() * TwipsPerPixelX()),
-                    RoundHalfEven(frame.bottom() * TwipsPerPixelY()));
+                    RoundHalfEven(frame.right() * TwipsPerPixelX()), RoundHalfEven(frame.bottom() * TwipsPerPixelY()));
 }
 
-void StripWindow::FitWindowToLayout()
+void StripWindow::dockToLayout()
 {
-    DockWindow(m_outer, m_layout->shape(Settings().CardLayout), dockingAreaTwips(), frameTwips());
-    m_layout->PositionCardImages(Settings().CardLayout);
+    DockWindow(m_outer, m_layout->shape(ChosenLayout()), dockingAreaTwips(), frameTwips());
+    m_layout->placePictures(ChosenLayout());
 }
 
 // The docked place depends on the window manager's frame: docked once the frame is known.
@@ -382,7 +386,7 @@ void StripWindow::dockOnceFramed()
     m_dockOnceFramed = true;
 }
 
-void StripWindow::CenterMainWindow()
+void StripWindow::moveToCentre()
 {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
@@ -391,17 +395,18 @@ void StripWindow::CenterMainWindow()
     m_outer.SetTop(static_cast<int>(std::floor((area.height() - m_outer.Height()) / 2.0)));
 }
 
-void StripWindow::ResizeWork()
+// A new size or state: kept centred when asked, the background and the cards fitted to it.
+void StripWindow::fitToSize()
 {
     if (!m_ready)
         return;
-    if (!(windowState() & Qt::WindowMinimized) && Settings().FrmMainCentered == 1)
-        CenterMainWindow();
+    if (!(windowState() & Qt::WindowMinimized) && Settings().keepCentred == 1)
+        moveToCentre();
     // Drawn and laid out once the window is mapped (see showContent).
     if (!m_contentShown)
         return;
     ::PaintBackground(this);
-    ApplyLayout();
+    layOutCards();
 }
 
 // A geometry for docking arithmetic alone.
@@ -457,14 +462,14 @@ bool StripWindow::isDocked(const GridShape &shape) const
 
 // While docked and asked to, the strip keeps its screen edge free of maximised
 // windows; undocked, hidden or closing, it gives the edge back.
-void StripWindow::KeepEdgeReserved()
+void StripWindow::keepEdgeReserved()
 {
     ScreenEdgeReservation edge;
-    const int layout = Settings().CardLayout;
+    const CardLayout layout = ChosenLayout();
     if (Settings().ReserveEdge == 1 && m_ready && isDocked(m_layout->shape(layout))) {
         const QRect display = screen()->virtualGeometry();
         const QRect outer = frameGeometry();
-        if (layout < 2) {
+        if (IsVertical(layout)) {
             edge.right = display.right() + 1 - outer.left();
             edge.from = outer.top();
             edge.to = outer.bottom();
@@ -485,33 +490,33 @@ void StripWindow::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     if (IsUnloading(this))
         TraceClose("main window hidden");
-    KeepEdgeReserved();
+    keepEdgeReserved();
 }
 
 void StripWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    QMetaObject::invokeMethod(this, &StripWindow::KeepEdgeReserved, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &StripWindow::keepEdgeReserved, Qt::QueuedConnection);
     rememberNormalGeometry();
     // Once the move is over, not from within it: a window manager that puts the
     // window a little off the centre asked for would otherwise start it again.
-    QMetaObject::invokeMethod(this, &StripWindow::PositionChanged, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &StripWindow::followMove, Qt::QueuedConnection);
 }
 
 void StripWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    QMetaObject::invokeMethod(this, &StripWindow::KeepEdgeReserved, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &StripWindow::keepEdgeReserved, Qt::QueuedConnection);
     rememberNormalGeometry();
-    ResizeWork();
+    fitToSize();
 }
 
 void StripWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
-        ShowTaskBarState();
-        ResizeWork();
+        updateTaskBarState();
+        fitToSize();
     }
 }
 
@@ -522,7 +527,7 @@ bool StripWindow::listedInTaskBar() const
 
 // The strip has no task-bar button, but minimised with no tray icon the task
 // bar is the only way back.
-void StripWindow::ShowTaskBarState()
+void StripWindow::updateTaskBarState()
 {
     SetSkipTaskbar(this, !listedInTaskBar());
 }
@@ -531,92 +536,102 @@ void StripWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     TraceStartup("main window show event");
-    // The window manager drops its states when a window is withdrawn, and may
-    // map a restored window before it reads them: say it now and again once mapped.
-    ShowTaskBarState();
-    QTimer::singleShot(250, this, &StripWindow::ShowTaskBarState);
-    if (!m_placedSize.isEmpty() && m_settleTries == 0)
+    updateTaskBarState();
+    if (!m_placedSize.isEmpty())
+        waitForFrame();
+}
+
+// The window manager's frame is known once it has framed the window and said
+// so; the outer size asked for at placement is then applied again around it.
+// A window system or window manager that tells no frames has its say at once.
+void StripWindow::waitForFrame()
+{
+    if (!m_windowManager->tellsFrames())
         settleFrame();
 }
 
-// The window manager's frame is known only once it has decorated the window;
-// the outer size asked for at placement is then applied again around it.
+bool StripWindow::isOwnWindow(WId id) const
+{
+    return windowHandle() && windowHandle()->winId() == id;
+}
+
 void StripWindow::settleFrame()
 {
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull() && ++m_settleTries < 50) {
-        QTimer::singleShot(20, this, &StripWindow::settleFrame);
+    if (m_placedSize.isEmpty())
         return;
-    }
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     if (frame != m_placedFrame && m_ready) {
         m_outer.SetHeight(m_placedSize.height());
         m_outer.SetWidth(m_placedSize.width());
     }
     m_placedSize = QSize();
     if (std::exchange(m_dockOnceFramed, false) && m_ready)
-        FitWindowToLayout();
+        dockToLayout();
 }
 
 // A change of the work area or the setting turned on: back to the centre.
-void StripWindow::KeepCentred()
+void StripWindow::centreIfAsked()
 {
     // Nothing may move the window once it starts shrinking away.
-    if (!m_ready || Settings().FrmMainCentered != 1)
+    if (!m_ready || Settings().keepCentred != 1)
         return;
-    LastLeft = m_outer.Left();
-    LastTop = m_outer.Top();
-    CenterMainWindow();
+    m_centredLeft = m_outer.Left();
+    m_centredTop = m_outer.Top();
+    moveToCentre();
 }
 
 // Moved by the user or the window manager: back to the centre, unless it is
 // where the window manager left it after the last centring.
-void StripWindow::PositionChanged()
+void StripWindow::followMove()
 {
-    if (m_outer.Left() != LastLeft || m_outer.Top() != LastTop)
-        KeepCentred();
+    if (m_outer.Left() != m_centredLeft || m_outer.Top() != m_centredTop)
+        centreIfAsked();
 }
 
 // The close steps end with the exit sound, and only once it has been heard does
-// the window shrink away; the unload then comes as a close request of its own.
+// the window shrink away; its final close then comes as a request of its own.
 void StripWindow::closeEvent(QCloseEvent *event)
 {
     if (ClassifyCloseRequest(this) == CloseRequest::Run) {
         TraceCloseRequest("main window close requested");
         IgnoreInputWhileClosing(this);
-        QueryUnload();
+        saveAndClose();
     }
     if (!IsUnloading(this)) {
         event->ignore();
         return;
     }
     event->accept();
-    TraceClose("main window unloaded");
-    emit unloaded();
+    TraceClose("main window closed");
+    emit closed();
 }
 
-void StripWindow::QueryUnload()
+// The close's own steps: the place saved, the other windows closed, and the
+// exit sound, whose end lets the strip shrink away.
+void StripWindow::saveAndClose()
 {
     m_ready = false;
-    KeepEdgeReserved();
+    keepEdgeReserved();
     // Hidden by the tray icon counts as minimised: it shows again for the close.
     if ((windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) || isHidden()) {
         setWindowState(Qt::WindowNoState);
         show();
         repaint();
     }
-    SetSetting(&SettingValues::FrmMainHeight, m_normalTwips.height());
-    SetSetting(&SettingValues::FrmMainLeft, m_normalTwips.left());
-    SetSetting(&SettingValues::FrmMainTop, m_normalTwips.top());
-    SetSetting(&SettingValues::FrmMainWidth, m_normalTwips.width());
+    SetSetting(&SettingValues::stripHeight, m_normalTwips.height());
+    SetSetting(&SettingValues::stripLeft, m_normalTwips.left());
+    SetSetting(&SettingValues::stripTop, m_normalTwips.top());
+    SetSetting(&SettingValues::stripWidth, m_normalTwips.width());
     // Said once, at the end: the user can still free the place and keep the next session's settings.
     if (!SaveSettings())
-        ShowOkMessage(this, ResString(221).arg(QDir::toNativeSeparators(SettingsStore::DefaultIniPath())),
-                      SettingsAppName);
+        ShowOkMessage(
+            this, ResString(TextId::SettingsNotSaved).arg(QDir::toNativeSeparators(SettingsStore::DefaultIniPath())),
+            SettingsAppName);
     TraceClose("settings saved");
     CloseOtherWindows(this);
     TraceClose("other windows closed, exit sound next");
-    PlaySoundEffect(SoundExit, [window = QPointer<StripWindow>(this)] {
+    PlaySoundEffect(SoundEffect::Exit, [window = QPointer<StripWindow>(this)] {
         TraceClose("exit sound ended");
-        ShrinkAndClose(0, window);
+        ShrinkAndClose(window, ShrinkShape::Ellipse);
     });
 }

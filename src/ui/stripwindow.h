@@ -16,7 +16,6 @@ class CardsLeftView;
 class QAction;
 class DeckView;
 class TrayIcon;
-class QTimer;
 
 // The main window: the deck laid out in its grid, kept on top and centred on
 // request, and the place where the program's settings are saved on close.
@@ -39,21 +38,26 @@ public:
     const LayoutMetrics &layoutMetrics() const { return m_layout->metrics(); }
     TrayIcon *trayIcon() const { return m_trayIcon; }
 
-    // Sets Top, Left, Height and Width (twips, outer frame) in that order.
-    void PlaceWindow(int top, int left, int height, int width);
+    // The outer place and size (frame included, twips) the strip starts at; top
+    // and left first, so the size is taken on the screen the strip stands on.
+    void placeOuterTwips(int top, int left, int height, int width);
 
-    // True while the window is shown and not closing; its resize work runs only then.
+    // True while the window is shown and not closing; it follows its size only then.
     bool isReady() const { return m_ready; }
     void setReady(bool ready) { m_ready = ready; }
 
-    void ApplyLayout();
-    void FitWindowToLayout();
+    // The cards, counts and menu pictures laid out in the window as it is.
+    void layOutCards();
+    // The window docked along its screen edge as its layout docks it, the cards laid out for it.
+    void dockToLayout();
     // Docks the window as its layout docks it once it is shown and framed.
     void dockOnceFramed();
-    void CenterMainWindow();
-    void PaintBackground();
+    // Centred in the work area, unless minimised or maximised.
+    void moveToCentre();
+    // The background in the chosen style, painted again.
+    void paintBackground();
     // Keeps the window on top or not, with the menu's check mark.
-    void ApplyAlwaysOnTop(bool onTop);
+    void setAlwaysOnTop(bool onTop);
     // Whether the window asks for a task-bar button: only while minimised with no tray icon.
     bool listedInTaskBar() const;
 
@@ -61,7 +65,7 @@ public:
 
 signals:
     // The close has run to its end and the window is gone.
-    void unloaded();
+    void closed();
     // Main-menu commands whose windows live elsewhere.
     void splashRequested();
     void aboutRequested();
@@ -80,28 +84,29 @@ protected:
 
 private:
     void showContent();
-    void Load();
-    void FollowSettings();
-    void ShowCardsLeft(bool shown);
-    void ChangeDeck(int deck);
-    void KeepEdgeReserved();
-    void AddHistoryCommands();
-    void LoadMenuPictures();
-    void ConnectMenus();
+    void followSettings();
+    void showCardsLeft(bool shown);
+    void changeDeck(int deck);
+    void keepEdgeReserved();
+    void addHistoryCommands();
+    void setUpMenuPictures();
+    void connectMenus();
     void popUpMenu(int index, bool atPicture);
     void cardReleased(CardId card, Qt::MouseButton button);
     void groupCommand(const QList<CardGroup> &groups, CardState state, const QString &stepName);
-    void ResizeWork();
-    void ShowTaskBarState();
-    void KeepCentred();
-    void PositionChanged();
-    void QueryUnload();
+    void fitToSize();
+    void updateTaskBarState();
+    void centreIfAsked();
+    void followMove();
+    void saveAndClose();
     QSizeF clientTwips() const;
     QMargins frameTwips() const;
     QRect dockingAreaTwips() const;
     QRect dockedRect(const GridShape &shape) const;
     bool isDocked(const GridShape &shape) const;
     void relayout(bool wasDocked);
+    void waitForFrame();
+    bool isOwnWindow(WId id) const;
     void settleFrame();
     void rememberNormalGeometry();
 
@@ -117,11 +122,11 @@ private:
     TrayIcon *m_trayIcon = nullptr;
     std::unique_ptr<DeckLayout> m_layout;
     TwipsGeometry m_outer{this};
-    int LastLeft = 0;
-    int LastTop = 0;
+    int m_centredLeft = 0;
+    int m_centredTop = 0;
     QSize m_placedSize;     // twips, until the window manager's frame is known
     QMargins m_placedFrame; // the frame assumed when the window was placed
-    int m_settleTries = 0;
+    WindowManagerWatch *m_windowManager = nullptr;
     bool m_dockOnceFramed = false;
     // Outer place and size in twips while neither maximised nor minimised: a
     // close stores these, whatever state the window is in by then.

@@ -128,7 +128,7 @@ TipWindow::TipWindow(QWidget *owner)
 
 void TipWindow::Load()
 {
-    SetTopMost(this, Settings().FrmMainOntop == 1);
+    SetTopMost(this, Settings().alwaysOnTop == 1);
     LocaliseForm(this);
     setAccessibleName(windowTitle());
     picture->setAccessibleName(windowTitle());

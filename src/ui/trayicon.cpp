@@ -40,9 +40,9 @@ QSystemTrayIcon *TrayIcon::icon()
         m_icon->setToolTip(SettingsAppName);
         connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::Trigger)
-                LeftClick();
+                hideOrRestoreStrip();
             else if (reason == QSystemTrayIcon::Context)
-                RightClick();
+                popUpFileMenu();
         });
     }
     return m_icon;
@@ -59,7 +59,7 @@ bool TrayIcon::ignoringIcon() const
     });
 }
 
-void TrayIcon::LeftClick()
+void TrayIcon::hideOrRestoreStrip()
 {
     if (ignoringIcon())
         return;
@@ -91,7 +91,7 @@ void TrayIcon::LeftClick()
     }
 }
 
-void TrayIcon::RightClick()
+void TrayIcon::popUpFileMenu()
 {
     if (ignoringIcon() || !m_fileMenu)
         return;

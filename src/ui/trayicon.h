@@ -30,8 +30,8 @@ public:
     bool restoresMaximized() const { return m_restoreMaximized; }
 
     // What a left and a right click on the icon do.
-    void LeftClick();
-    void RightClick();
+    void hideOrRestoreStrip();
+    void popUpFileMenu();
 
 signals:
     void shownChanged(bool shown);

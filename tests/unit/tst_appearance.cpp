@@ -58,6 +58,57 @@ private slots:
     void initTestCase() { PreviousHandler = qInstallMessageHandler(QuietPlatformHandler); }
     void cleanupTestCase() { qInstallMessageHandler(PreviousHandler); }
 
+    // The stored numbers name the styles, each painting its own way; another number paints nothing.
+    void storedNumbersNameTheStyles_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("style"); // -1: none
+        QTest::newRow("solid") << 0 << int(BackgroundStyle::Solid);
+        QTest::newRow("gradient") << 1 << int(BackgroundStyle::Gradient);
+        QTest::newRow("texture") << 2 << int(BackgroundStyle::Texture);
+        QTest::newRow("3") << 3 << -1;
+        QTest::newRow("-1") << -1 << -1;
+    }
+
+    void storedNumbersNameTheStyles()
+    {
+        QFETCH(int, number);
+        QFETCH(int, style);
+        const std::optional<BackgroundStyle> named = BackgroundStyleFromNumber(number);
+        QCOMPARE(named ? int(*named) : -1, style);
+
+        SetSetting(&SettingValues::backgroundStyle, number);
+        SetSetting(&SettingValues::SolidBackColor, 0x0000ff); // red
+        SetSetting(&SettingValues::GradientStart, 0xff0000);  // blue
+        SetSetting(&SettingValues::GradientEnd, 0x00ff00);    // green
+        SetSetting(&SettingValues::BackImage, 102);
+        SetSetting(&SettingValues::BackImageScale, 100);
+        Canvas canvas;
+        canvas.resize(300, 100);
+        const QColor untouched(1, 2, 3);
+        canvas.setBackColor(&canvas, untouched);
+        PaintBackground(&canvas);
+        const QImage shown = canvas.image(&canvas);
+        const QColor left = shown.pixelColor(0, 50);
+        const QColor right = shown.pixelColor(299, 50);
+        switch (style) {
+        case int(BackgroundStyle::Solid):
+            QCOMPARE(left, QColor(Qt::red));
+            QCOMPARE(right, QColor(Qt::red));
+            break;
+        case int(BackgroundStyle::Gradient): // the strokes blend a little at the edges
+            QVERIFY2(left.blue() > 240 && left.green() < 16, qPrintable(left.name()));
+            QVERIFY2(right.green() > 240 && right.blue() < 16, qPrintable(right.name()));
+            break;
+        case int(BackgroundStyle::Texture):
+            QVERIFY(left != untouched && left != QColor(Qt::red) && left != QColor(Qt::blue));
+            break;
+        default:
+            QCOMPARE(left, untouched);
+            QCOMPARE(right, untouched);
+        }
+    }
+
     void shrinkOfA400PixelWindow()
     {
         const QList<ShrinkStep> steps = ShrinkSteps(133, 400);
@@ -106,7 +157,7 @@ private slots:
         ticker.setInterval(10);
         connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
         ticker.start();
-        ShrinkAndClose(0, &window);
+        ShrinkAndClose(&window);
         QTRY_VERIFY(window.isHidden());
         ticker.stop();
 
@@ -125,7 +176,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         MaskRecorder recorder(&window);
-        ShrinkAndClose(0, &window);
+        ShrinkAndClose(&window);
         QVERIFY(window.isHidden());
         QVERIFY(recorder.masks.isEmpty());
         QVERIFY(window.mask().isEmpty());
@@ -175,7 +226,7 @@ private slots:
         QCOMPARE(TileGrid(QSize(133, 400), QSize(100, 50)), QSize(3, 10));
         QCOMPARE(TileGrid(QSize(200, 200), QSize(0, 0)), QSize());
 
-        SetSetting(&SettingValues::FrmMainBackStyle, 2);
+        SetSetting(&SettingValues::backgroundStyle, 2);
         SetSetting(&SettingValues::BackImage, 102);
         SetSetting(&SettingValues::BackImageScale, scale);
         Canvas canvas;

@@ -3,11 +3,19 @@
 #include <QSet>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(CardLayout)
+
 namespace {
+
+// The layouts by their stored numbers, as the tables below name them.
+CardLayout Layout(int number)
+{
+    return CardLayoutFromNumber(number).value();
+}
 
 QPoint Origin(const LayoutMetrics &m, int layout, PictureGroup group, int index)
 {
-    return CellRect(m, *PictureCell(layout, group, index)).topLeft();
+    return CellRect(m, *PictureCell(Layout(layout), group, index)).topLeft();
 }
 
 // A window that takes what it is given, or less when it has a minimum size.
@@ -51,7 +59,7 @@ private slots:
     void verticalWorkedExample()
     {
         LayoutMetrics m;
-        SetGridSize(m, 0);
+        SetGridSize(m, Layout(0));
         ComputeCellMetrics(m, 2400, 9000);
         QCOMPARE(m.CellWidth, 600);
         QCOMPARE(m.CellHeight, 600);
@@ -61,7 +69,7 @@ private slots:
         QCOMPARE(Origin(m, 0, PictureGroup::Hearts, 0), QPoint(1860, 60));
         QCOMPARE(Origin(m, 0, PictureGroup::Spades, 12), QPoint(60, 7260));
         QCOMPARE(Origin(m, 0, PictureGroup::Jokers, 0), QPoint(660, 7860));
-        const QRect menu = CellRect(m, *PictureCell(0, PictureGroup::MenuPictures, 1));
+        const QRect menu = CellRect(m, *PictureCell(Layout(0), PictureGroup::MenuPictures, 1));
         QCOMPARE(menu.topLeft(), QPoint(1260, 8460));
         QCOMPARE(menu.y() + menu.height(), 9000);
     }
@@ -69,7 +77,7 @@ private slots:
     void narrowVerticalWorkedExample()
     {
         LayoutMetrics m;
-        SetGridSize(m, 1);
+        SetGridSize(m, Layout(1));
         ComputeCellMetrics(m, 1800, 8400);
         QCOMPARE(QSize(m.CellWidth, m.CellHeight), QSize(900, 300));
         QCOMPARE(QSize(m.GapX, m.GapY), QSize(90, 30));
@@ -82,9 +90,9 @@ private slots:
     void degenerateClientAreas()
     {
         LayoutMetrics m;
-        SetGridSize(m, 0);
+        SetGridSize(m, Layout(0));
         ComputeCellMetrics(m, 0, 0);
-        QCOMPARE(CellRect(m, *PictureCell(0, PictureGroup::Hearts, 12)), QRect(0, 0, 0, 0));
+        QCOMPARE(CellRect(m, *PictureCell(Layout(0), PictureGroup::Hearts, 12)), QRect(0, 0, 0, 0));
         ComputeCellMetrics(m, 3, 9000); // narrower than the grid's columns
         QCOMPARE(m.CellWidth, 0);
         QCOMPARE(m.CardWidth, 0);
@@ -94,14 +102,35 @@ private slots:
         QCOMPARE(m.CellWidth, 600);
     }
 
-    void anInvalidLayoutChangesNothing()
+    // The stored numbers name the layouts; another number names none.
+    void storedNumbersNameTheLayouts_data()
     {
-        LayoutMetrics m;
-        SetGridSize(m, 2);
-        SetGridSize(m, 4);
-        SetGridSize(m, -1);
-        QCOMPARE(QSize(m.GridColumns, m.GridRows), QSize(15, 4));
-        QVERIFY(!PictureCell(4, PictureGroup::Spades, 0));
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<CardLayout>("layout");
+        QTest::newRow("0") << 0 << true << CardLayout::Vertical;
+        QTest::newRow("1") << 1 << true << CardLayout::NarrowVertical;
+        QTest::newRow("2") << 2 << true << CardLayout::Horizontal;
+        QTest::newRow("3") << 3 << true << CardLayout::NarrowHorizontal;
+        QTest::newRow("-1") << -1 << false << CardLayout::Vertical;
+        QTest::newRow("4") << 4 << false << CardLayout::Vertical;
+    }
+
+    void storedNumbersNameTheLayouts()
+    {
+        QFETCH(int, number);
+        QFETCH(bool, known);
+        QFETCH(CardLayout, layout);
+        const std::optional<CardLayout> named = CardLayoutFromNumber(number);
+        QCOMPARE(named.has_value(), known);
+        if (known) {
+            QVERIFY(*named == layout);
+            QCOMPARE(NumberOf(layout), number);
+        }
+    }
+
+    void noGridNoDivision()
+    {
         LayoutMetrics none;
         ComputeCellMetrics(none, 2400, 9000); // no grid yet: no division by zero
         QCOMPARE(none.CellWidth, 0);
@@ -111,7 +140,7 @@ private slots:
     {
         for (int cell = 0; cell < 3000; ++cell) {
             LayoutMetrics m;
-            SetGridSize(m, 0);
+            SetGridSize(m, Layout(0));
             ComputeCellMetrics(m, cell * 4, cell * 15);
             QCOMPARE(m.GapX, int(std::floor(cell * 0.1)));
             QCOMPARE(m.CardWidth, int(std::floor(cell * 0.9)));
@@ -141,7 +170,7 @@ private slots:
         QFETCH(QSize, grid);
         QFETCH(int, emptyCells);
         LayoutMetrics m;
-        SetGridSize(m, layout, counts);
+        SetGridSize(m, Layout(layout), counts);
         QCOMPARE(QSize(m.GridColumns, m.GridRows), grid);
         QSet<QPair<int, int>> cells;
         const auto place = [&](QPoint c) {
@@ -150,9 +179,9 @@ private slots:
         };
         const auto add = [&](PictureGroup group, int count) {
             for (int i = 0; i < count; ++i)
-                place(*PictureCell(layout, group, i));
+                place(*PictureCell(Layout(layout), group, i));
             if (counts && group != PictureGroup::MenuPictures)
-                place(*CountCell(layout, group));
+                place(*CountCell(Layout(layout), group));
         };
         for (PictureGroup g : {PictureGroup::Spades, PictureGroup::Hearts, PictureGroup::Diamonds, PictureGroup::Clubs})
             add(g, 13);
@@ -196,7 +225,7 @@ private slots:
         QFETCH(bool, counts);
         QFETCH(QSize, grid);
         QFETCH(int, emptyCells);
-        const GridShape shape{layout, counts, deck};
+        const GridShape shape{Layout(layout), counts, deck};
         LayoutMetrics m;
         SetGridSize(m, shape);
         QCOMPARE(QSize(m.GridColumns, m.GridRows), grid);
@@ -236,7 +265,7 @@ private slots:
         FakeWindow fullWindow, window;
         DockWindow(fullWindow, full, area, frame);
         DockWindow(window, shape, area, frame);
-        const bool vertical = layout < 2;
+        const bool vertical = IsVertical(Layout(layout));
         const auto thickness = [vertical](QRect r) { return vertical ? r.width() : r.height(); };
         const auto length = [vertical](QRect r) { return vertical ? r.height() : r.width(); };
         QCOMPARE(thickness(window.r), thickness(fullWindow.r));
@@ -282,26 +311,25 @@ private slots:
     // last card where the grid allows it.
     void countsStandAtTheEndOfTheirLines()
     {
-        QCOMPARE(*CountCell(0, PictureGroup::Spades), QPoint(0, 15));
-        QCOMPARE(*CountCell(0, PictureGroup::Hearts), QPoint(3, 15));
-        QCOMPARE(*CountCell(0, PictureGroup::Jokers), QPoint(3, 13));
-        QCOMPARE(*CountCell(2, PictureGroup::Diamonds), QPoint(15, 1));
-        QCOMPARE(*CountCell(1, PictureGroup::Clubs), QPoint(1, 29));
-        QCOMPARE(*CountCell(3, PictureGroup::Jokers), QPoint(30, 0));
-        QVERIFY(!CountCell(0, PictureGroup::MenuPictures));
-        QVERIFY(!CountCell(7, PictureGroup::Spades));
+        QCOMPARE(*CountCell(Layout(0), PictureGroup::Spades), QPoint(0, 15));
+        QCOMPARE(*CountCell(Layout(0), PictureGroup::Hearts), QPoint(3, 15));
+        QCOMPARE(*CountCell(Layout(0), PictureGroup::Jokers), QPoint(3, 13));
+        QCOMPARE(*CountCell(Layout(2), PictureGroup::Diamonds), QPoint(15, 1));
+        QCOMPARE(*CountCell(Layout(1), PictureGroup::Clubs), QPoint(1, 29));
+        QCOMPARE(*CountCell(Layout(3), PictureGroup::Jokers), QPoint(30, 0));
+        QVERIFY(!CountCell(Layout(0), PictureGroup::MenuPictures));
     }
 
     void placementTableSpotChecks()
     {
-        QCOMPARE(*PictureCell(1, PictureGroup::Hearts, 5), QPoint(1, 5));
-        QCOMPARE(*PictureCell(1, PictureGroup::Clubs, 0), QPoint(1, 13));
-        QCOMPARE(*PictureCell(1, PictureGroup::Jokers, 1), QPoint(1, 26));
-        QCOMPARE(*PictureCell(2, PictureGroup::Hearts, 7), QPoint(7, 3));
-        QCOMPARE(*PictureCell(2, PictureGroup::MenuPictures, 0), QPoint(14, 1));
-        QCOMPARE(*PictureCell(3, PictureGroup::Diamonds, 2), QPoint(15, 0));
-        QCOMPARE(*PictureCell(3, PictureGroup::Jokers, 0), QPoint(26, 0));
-        QCOMPARE(*PictureCell(3, PictureGroup::MenuPictures, 1), QPoint(27, 1));
+        QCOMPARE(*PictureCell(Layout(1), PictureGroup::Hearts, 5), QPoint(1, 5));
+        QCOMPARE(*PictureCell(Layout(1), PictureGroup::Clubs, 0), QPoint(1, 13));
+        QCOMPARE(*PictureCell(Layout(1), PictureGroup::Jokers, 1), QPoint(1, 26));
+        QCOMPARE(*PictureCell(Layout(2), PictureGroup::Hearts, 7), QPoint(7, 3));
+        QCOMPARE(*PictureCell(Layout(2), PictureGroup::MenuPictures, 0), QPoint(14, 1));
+        QCOMPARE(*PictureCell(Layout(3), PictureGroup::Diamonds, 2), QPoint(15, 0));
+        QCOMPARE(*PictureCell(Layout(3), PictureGroup::Jokers, 0), QPoint(26, 0));
+        QCOMPARE(*PictureCell(Layout(3), PictureGroup::MenuPictures, 1), QPoint(27, 1));
     }
 
     void docking_data()
@@ -335,7 +363,7 @@ private slots:
         QFETCH(QRect, expected);
         FakeWindow window;
         window.r = QRect(100, 100, 2000, 6000);
-        DockWindow(window, layout, workArea, counts);
+        DockWindow(window, Layout(layout), workArea, counts);
         QCOMPARE(window.r, expected);
     }
 
@@ -344,17 +372,13 @@ private slots:
         FakeWindow window;
         window.minimum = QSize(0, 7000);
         window.r = QRect(0, 0, 100, 100);
-        DockWindow(window, 2, QRect(0, 0, 15000, 10000));
+        DockWindow(window, CardLayout::Horizontal, QRect(0, 0, 15000, 10000));
         QCOMPARE(window.r.height(), 7000);
         QCOMPARE(window.log, (QStringList{"Width", "Height", "Top", "Left"}));
 
         window.minimum = QSize(5000, 0);
-        DockWindow(window, 0, QRect(0, 0, 15000, 10000));
+        DockWindow(window, CardLayout::Vertical, QRect(0, 0, 15000, 10000));
         QCOMPARE(window.r, QRect(10000, 0, 5000, 10000)); // left from the width it really got
-
-        const QRect before = window.r;
-        DockWindow(window, 9, QRect(0, 0, 15000, 10000));
-        QCOMPARE(window.r, before);
     }
 };
 

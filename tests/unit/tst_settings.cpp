@@ -16,13 +16,13 @@ namespace {
 SettingValues DistinctTable()
 {
     SettingValues t;
-    t.FrmMainTop = -45;
-    t.FrmMainLeft = 32768;
-    t.FrmMainHeight = 7005;
-    t.FrmMainWidth = 2310;
-    t.FrmMainCentered = 1;
-    t.FrmMainBackStyle = 0;
-    t.FrmMainOntop = 3;
+    t.stripTop = -45;
+    t.stripLeft = 32768;
+    t.stripHeight = 7005;
+    t.stripWidth = 2310;
+    t.keepCentred = 1;
+    t.backgroundStyle = 0;
+    t.alwaysOnTop = 3;
     t.SolidBackColor = 1193046;
     t.GradientStart = 255;
     t.GradientEnd = 16711680;
@@ -238,13 +238,13 @@ private slots:
     void firstRunDefaults()
     {
         const SettingValues t = load();
-        QCOMPARE(t.FrmMainTop, 0);
-        QCOMPARE(t.FrmMainLeft, 0);
-        QCOMPARE(t.FrmMainHeight, 6000);
-        QCOMPARE(t.FrmMainWidth, 2000);
-        QCOMPARE(t.FrmMainCentered, 0);
-        QCOMPARE(t.FrmMainBackStyle, 2);
-        QCOMPARE(t.FrmMainOntop, 0);
+        QCOMPARE(t.stripTop, 0);
+        QCOMPARE(t.stripLeft, 0);
+        QCOMPARE(t.stripHeight, 6000);
+        QCOMPARE(t.stripWidth, 2000);
+        QCOMPARE(t.keepCentred, 0);
+        QCOMPARE(t.backgroundStyle, 2);
+        QCOMPARE(t.alwaysOnTop, 0);
         QCOMPARE(t.SolidBackColor, 32768);
         QCOMPARE(t.GradientStart, 32768);
         QCOMPARE(t.GradientEnd, 65280);
@@ -393,10 +393,10 @@ private slots:
         QFETCH(int, expected);
         writeRaw(section, key, stored);
         const SettingValues t = load();
-        const QHash<QString, int> values{{"FrmMainHeight", t.FrmMainHeight},
-                                         {"FrmMainWidth", t.FrmMainWidth},
-                                         {"FrmMainTop", t.FrmMainTop},
-                                         {"FrmMainLeft", t.FrmMainLeft},
+        const QHash<QString, int> values{{"FrmMainHeight", t.stripHeight},
+                                         {"FrmMainWidth", t.stripWidth},
+                                         {"FrmMainTop", t.stripTop},
+                                         {"FrmMainLeft", t.stripLeft},
                                          {"TipsOnOff", t.TipsOnOff},
                                          {"GradientEnd", t.GradientEnd},
                                          {"CardLayout", t.CardLayout},

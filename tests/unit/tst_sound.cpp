@@ -9,6 +9,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(SoundEffect)
+
 namespace {
 QByteArray Wave(quint32 sampleRate, quint16 channels, quint16 bits, int frames, quint16 format = 1)
 {
@@ -94,7 +96,7 @@ private slots:
         // Whoever waits for the end hears of it once, whether the effect sounds or not.
         m_player.holdEnds = true;
         int ends = 0;
-        PlaySoundEffect(SoundCard, [&] { ++ends; });
+        PlaySoundEffect(SoundEffect::Card, [&] { ++ends; });
         QCOMPARE(m_player.plays.size(), heard ? 1 : 0);
         QCOMPARE(ends, heard ? 0 : 1);
         if (heard) {
@@ -106,20 +108,34 @@ private slots:
         QCOMPARE(ends, 1);
     }
 
-    void anUnknownEffectEndsAtOnce()
+    // Each effect plays the file of its own stored slot; the slots are the settings' numbers.
+    void eachEffectPlaysItsStoredSlot_data()
     {
-        int ends = 0;
-        PlaySoundEffect(6, [&] { ++ends; });
-        PlaySoundEffect(-1, [&] { ++ends; });
-        QCOMPARE(ends, 2);
-        PlaySoundEffect(SoundCard);
+        QTest::addColumn<SoundEffect>("effect");
+        QTest::addColumn<int>("slot");
+        QTest::newRow("splash") << SoundEffect::Splash << 0;
+        QTest::newRow("button") << SoundEffect::Button << 1;
+        QTest::newRow("check") << SoundEffect::Check << 2;
+        QTest::newRow("exit") << SoundEffect::Exit << 3;
+        QTest::newRow("card") << SoundEffect::Card << 4;
+        QTest::newRow("group") << SoundEffect::Group << 5;
+    }
+
+    void eachEffectPlaysItsStoredSlot()
+    {
+        QFETCH(SoundEffect, effect);
+        QFETCH(int, slot);
+        QCOMPARE(SoundSlot(effect), slot);
+        PlaySoundEffect(effect);
+        QCOMPARE(m_player.plays.size(), 1);
+        QCOMPARE(m_player.plays[0].path, QStringLiteral("/media/%1.wav").arg(slot));
         QVERIFY(!m_player.plays[0].wait);
     }
 
     void oneEffectOffLeavesTheOthers()
     {
-        ProgramSettings::instance().setSoundSwitch(SoundCard, 0);
-        PlaySoundEffect(SoundCard);
+        ProgramSettings::instance().setSoundSwitch(SoundSlot(SoundEffect::Card), 0);
+        PlaySoundEffect(SoundEffect::Card);
         PlaySoundEffect(SoundButton);
         QCOMPARE(m_player.plays.size(), 1);
         QCOMPARE(m_player.plays[0].path, QStringLiteral("/media/1.wav"));
@@ -127,11 +143,11 @@ private slots:
 
     void theDeviceIsAskedAtEveryPlay()
     {
-        PlaySoundEffect(SoundCard);
+        PlaySoundEffect(SoundEffect::Card);
         m_player.device = false;
-        PlaySoundEffect(SoundCard);
+        PlaySoundEffect(SoundEffect::Card);
         m_player.device = true;
-        PlaySoundEffect(SoundCard);
+        PlaySoundEffect(SoundEffect::Card);
         QCOMPARE(m_player.deviceChecks, 3);
         QCOMPARE(m_player.plays.size(), 2);
     }
@@ -142,16 +158,9 @@ private slots:
     {
         SetSetting(&SettingValues::SoundOnOff, 0);
         int ends = 0;
-        PlaySoundEffect(SoundExit, [&] { ++ends; });
+        PlaySoundEffect(SoundEffect::Exit, [&] { ++ends; });
         QCOMPARE(ends, 1);
         QCOMPARE(m_player.deviceChecks, 0);
-    }
-
-    void outOfRangeIdsPlayNothing()
-    {
-        PlaySoundEffect(-1);
-        PlaySoundEffect(6);
-        QCOMPARE(m_player.plays.size(), 0);
     }
 
     void waveDurations()

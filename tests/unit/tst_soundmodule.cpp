@@ -31,7 +31,7 @@ private slots:
         SetWavePlayer(nullptr);
         LoadSettings();
         ended = false;
-        PlaySoundEffect(SoundCard, [&] { ended = true; });
+        PlaySoundEffect(SoundEffect::Card, [&] { ended = true; });
         QVERIFY(ended);
     }
 };

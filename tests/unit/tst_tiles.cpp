@@ -39,7 +39,7 @@ private slots:
         QFETCH(QSize, window);
         QFETCH(int, scale);
         QFETCH(int, tileHeight);
-        SetSetting(&SettingValues::FrmMainBackStyle, 2);
+        SetSetting(&SettingValues::backgroundStyle, 2);
         SetSetting(&SettingValues::BackImage, 102);
         SetSetting(&SettingValues::BackImageScale, scale);
         Canvas canvas;

@@ -196,7 +196,7 @@ private slots:
     {
         for (QWidget *window : QApplication::topLevelWidgets())
             if (qobject_cast<SecondaryWindow *>(window))
-                UnloadWindow(window);
+                CloseAtOnce(window);
         DeleteClosedWindows();
         QVERIFY(!IsOpen<SplashWindow>() && !IsOpen<TipWindow>() && !IsOpen<AboutBox>() && !IsOpen<LicenceWindow>());
     }
@@ -795,7 +795,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(int, onTop);
-        SetSetting(&SettingValues::FrmMainOntop, onTop);
+        SetSetting(&SettingValues::alwaysOnTop, onTop);
         SecondaryWindow *window = open(kind);
         QCOMPARE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop == 1);
     }

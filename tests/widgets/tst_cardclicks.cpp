@@ -29,7 +29,7 @@ private slots:
     {
         StartFromFirstRun();
         SetWavePlayer(&m_player);
-        Application::instance().StartApplication();
+        Application::instance().start();
         m_window = Application::instance().mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }

@@ -81,7 +81,7 @@ private slots:
         SetSetting(&SettingValues::SoundOnOff, 1);
         m_player = RecordingPlayer();
         SetWavePlayer(&m_player);
-        Application::instance().StartApplication();
+        Application::instance().start();
         m_window = Application::instance().mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
@@ -101,9 +101,9 @@ private slots:
     // A window kept centred must not be moved while it shrinks away.
     void centringStopsBeforeTheShrink()
     {
-        SetSetting(&SettingValues::FrmMainCentered, 1);
+        SetSetting(&SettingValues::keepCentred, 1);
         StripWindow *w = m_window;
-        QSignalSpy unloaded(w, &StripWindow::unloaded);
+        QSignalSpy closed(w, &StripWindow::closed);
         ShrinkWatcher watcher(w);
         QPoint movedTo, afterwards;
         watcher.atFirstStep = [&] {
@@ -113,7 +113,7 @@ private slots:
             afterwards = w->pos();
         };
         w->close();
-        QTRY_COMPARE(unloaded.size(), 1);
+        QTRY_COMPARE(closed.size(), 1);
         QVERIFY(watcher.steps > 1);
         // Give or take the frame the platform reports once the frame hint is gone.
         QVERIFY2((afterwards - movedTo).manhattanLength() <= 4,
@@ -131,7 +131,7 @@ private slots:
     {
         m_player.holdEnds = true;
         QPointer<StripWindow> w = m_window;
-        QSignalSpy unloaded(w, &StripWindow::unloaded);
+        QSignalSpy closed(w, &StripWindow::closed);
         ShrinkWatcher watcher(w);
         w->close();
         QCOMPARE(sounds(), QStringList{"close.wav"});
@@ -142,12 +142,12 @@ private slots:
         QCOMPARE(sounds(), QStringList{"close.wav"});
         QVERIFY(w->isVisible());
         QVERIFY(w->mask().isEmpty());
-        QCOMPARE(unloaded.size(), 0);
+        QCOMPARE(closed.size(), 0);
 
         m_player.endPlay();
         QTRY_VERIFY(watcher.steps > 0);
-        QCOMPARE(unloaded.size(), 0);
-        QTRY_COMPARE(unloaded.size(), 1);
+        QCOMPARE(closed.size(), 0);
+        QTRY_COMPARE(closed.size(), 1);
         QVERIFY(watcher.steps > 1);
         QVERIFY(!w || w->isHidden()); // gone by now, or going
         QCOMPARE(sounds(), QStringList{"close.wav"});
@@ -157,7 +157,7 @@ private slots:
     void theShrinkTakesNoInput()
     {
         StripWindow *w = m_window;
-        QSignalSpy unloaded(w, &StripWindow::unloaded);
+        QSignalSpy closed(w, &StripWindow::closed);
         ShrinkWatcher watcher(w);
         bool closedMeanwhile = true;
         watcher.atFirstStep = [&] {
@@ -166,7 +166,7 @@ private slots:
             closedMeanwhile = w->close();
         };
         w->close();
-        QTRY_COMPARE(unloaded.size(), 1);
+        QTRY_COMPARE(closed.size(), 1);
         QVERIFY(watcher.steps > 1);
         QVERIFY(!closedMeanwhile);
         QCOMPARE(sounds(), QStringList{"close.wav"});
@@ -188,7 +188,7 @@ private slots:
         SetSetting(&SettingValues::ShrinkWindow, 0);
         m_player.holdEnds = true;
         QPointer<StripWindow> w = m_window;
-        QSignalSpy unloaded(w, &StripWindow::unloaded);
+        QSignalSpy closed(w, &StripWindow::closed);
         if (byExit)
             w->menus().exitAction->trigger();
         else
@@ -197,13 +197,13 @@ private slots:
         QVERIFY(m_player.plays[0].wait);
         QCoreApplication::processEvents();
         QVERIFY(w->isVisible());
-        QCOMPARE(unloaded.size(), 0);
+        QCOMPARE(closed.size(), 0);
         // Nothing waits by the clock: no timer of a second or more.
         for (int interval : RunningTimers(w))
             QVERIFY2(interval < 1000, qPrintable(QString::number(interval)));
 
         m_player.endPlay();
-        QCOMPARE(unloaded.size(), 1);
+        QCOMPARE(closed.size(), 1);
         QVERIFY(!w || w->isHidden());
         QCOMPARE(sounds(), QStringList{"close.wav"});
     }
@@ -213,9 +213,9 @@ private slots:
     {
         SetSetting(&SettingValues::ShrinkWindow, 0);
         SetSetting(&SettingValues::SoundOnOff, 0);
-        QSignalSpy unloaded(m_window.data(), &StripWindow::unloaded);
+        QSignalSpy closed(m_window.data(), &StripWindow::closed);
         QVERIFY(m_window->close());
-        QCOMPARE(unloaded.size(), 1);
+        QCOMPARE(closed.size(), 1);
         QVERIFY(m_player.plays.isEmpty());
     }
 };

@@ -66,7 +66,7 @@ private slots:
         SetSetting(&SettingValues::TipsOnOff, 0);
         SetSetting(&SettingValues::ShrinkWindow, 0);
         SetWavePlayer(&m_player);
-        Application::instance().StartApplication();
+        Application::instance().start();
         m_window = Application::instance().mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_window->activateWindow();
@@ -216,7 +216,7 @@ private slots:
         SetSetting(&SettingValues::SoundOnOff, 0);
         cardMenuEntry(0)->trigger();
         SetSetting(&SettingValues::SoundOnOff, 1);
-        ProgramSettings::instance().setSoundSwitch(SoundCard, 0);
+        ProgramSettings::instance().setSoundSwitch(SoundSlot(SoundEffect::Card), 0);
         cardMenuEntry(0)->trigger();
         QCOMPARE(state(CardGroup::Clubs, 3), CardState::Normal);
         QVERIFY(m_player.plays.isEmpty());

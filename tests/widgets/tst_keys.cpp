@@ -59,7 +59,7 @@ class TestKeys : public QObject {
     }
     void start()
     {
-        Application::instance().StartApplication();
+        Application::instance().start();
         m_window = Application::instance().mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_window->activateWindow();
@@ -472,11 +472,11 @@ private slots:
         if (how != QLatin1String("switched off")) {
             if (how == QLatin1String("off"))
                 tray->setShown(false);
-            tray->LeftClick();
+            tray->hideOrRestoreStrip();
             QTRY_VERIFY(m_window->windowState() & Qt::WindowMinimized);
             QVERIFY(m_window->isVisible());
         } else {
-            tray->LeftClick();
+            tray->hideOrRestoreStrip();
             QTRY_VERIFY(m_window->isHidden());
             SetSetting(&SettingValues::SystrayIconOnOff, 0);
             QTRY_VERIFY(m_window->isVisible());

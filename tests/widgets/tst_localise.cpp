@@ -114,7 +114,7 @@ private slots:
         SetSetting(&SettingValues::SplashOnOff, 0);
         SetSetting(&SettingValues::TipsOnOff, 0);
         SetSetting(&SettingValues::ShrinkWindow, 0);
-        Application::instance().StartApplication();
+        Application::instance().start();
         QPointer<StripWindow> main = Application::instance().mainWindow();
         QVERIFY(main);
         QPointer<OptionsDialog> dialog = new OptionsDialog(main);

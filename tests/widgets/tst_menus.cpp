@@ -64,7 +64,7 @@ private slots:
         // The tray these tests click stands for a desktop's tray, which the offscreen platform lacks.
         SetSystemTrayForTesting(true);
         m_player.plays.clear();
-        Application::instance().StartApplication();
+        Application::instance().start();
         m_window = Application::instance().mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
@@ -173,21 +173,21 @@ private slots:
     {
         QAction *item = m_window->menus().alwaysOnTopAction;
         item->trigger();
-        QCOMPARE(Settings().FrmMainOntop, 1);
+        QCOMPARE(Settings().alwaysOnTop, 1);
         QVERIFY(item->isChecked());
         QVERIFY(m_window->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
         item->trigger();
-        QCOMPARE(Settings().FrmMainOntop, 0);
+        QCOMPARE(Settings().alwaysOnTop, 0);
         QVERIFY(!item->isChecked());
         QVERIFY(!(m_window->windowHandle()->flags() & Qt::WindowStaysOnTopHint));
     }
 
     void exitClosesAndSaves()
     {
-        QSignalSpy unloaded(m_window, &StripWindow::unloaded);
+        QSignalSpy closed(m_window, &StripWindow::closed);
         SetSetting(&SettingValues::CardLayout, 2);
         m_window->menus().exitAction->trigger();
-        QCOMPARE(unloaded.size(), 1);
+        QCOMPARE(closed.size(), 1);
         QCOMPARE(SettingsStore().ReadSetting(QStringLiteral("SystemSettings"), QStringLiteral("CardLayout"), 0),
                  QStringLiteral("2"));
     }
@@ -205,9 +205,9 @@ private slots:
         SetMessageBoxForTesting(
             [&messages](QWidget *, const QString &text, const QString &caption) { messages << caption + ": " + text; });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be written")));
-        QSignalSpy unloaded(m_window.data(), &StripWindow::unloaded);
+        QSignalSpy closed(m_window.data(), &StripWindow::closed);
         m_window->close();
-        QTRY_COMPARE(unloaded.size(), 1);
+        QTRY_COMPARE(closed.size(), 1);
         SetMessageBoxForTesting(nullptr);
         QVERIFY(QFile::remove(folder));
         QCOMPARE(messages,
@@ -222,25 +222,25 @@ private slots:
         QVERIFY(trayIcon);
         QCOMPARE(trayIcon->icon()->toolTip(), QStringLiteral("Orvane Tallyboard v" ORVANE_VERSION_TEXT));
         QVERIFY(m_window->trayIcon()->isShown());
-        trayIcon->LeftClick();
+        trayIcon->hideOrRestoreStrip();
         QTRY_VERIFY(m_window->isHidden());
         QVERIFY(m_window->windowState() & Qt::WindowMinimized);
-        trayIcon->LeftClick();
+        trayIcon->hideOrRestoreStrip();
         QTRY_VERIFY(m_window->isVisible());
         QCOMPARE(m_window->windowState(), Qt::WindowNoState);
 
         SetSetting(&SettingValues::HideWhenMinimized, 0);
-        trayIcon->LeftClick();
+        trayIcon->hideOrRestoreStrip();
         QVERIFY(m_window->isVisible());
         QVERIFY(m_window->windowState() & Qt::WindowMinimized);
-        trayIcon->LeftClick();
+        trayIcon->hideOrRestoreStrip();
         QCOMPARE(m_window->windowState(), Qt::WindowNoState);
 
         m_window->setWindowState(Qt::WindowMaximized);
-        trayIcon->LeftClick();
+        trayIcon->hideOrRestoreStrip();
         QVERIFY(trayIcon->restoresMaximized());
         QVERIFY(m_window->windowState() & Qt::WindowMinimized);
-        trayIcon->LeftClick();
+        trayIcon->hideOrRestoreStrip();
         QVERIFY(!trayIcon->restoresMaximized());
         QCOMPARE(m_window->windowState(), Qt::WindowMaximized);
     }
@@ -271,8 +271,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         TrayIcon *trayIcon = m_window->trayIcon();
         const QMenu *fileMenu = m_window->menus().fileMenu;
-        trayIcon->LeftClick();
-        trayIcon->RightClick();
+        trayIcon->hideOrRestoreStrip();
+        trayIcon->popUpFileMenu();
         QCoreApplication::processEvents();
         QVERIFY(m_window->isVisible());
         QCOMPARE(m_window->windowState(), Qt::WindowNoState);
@@ -281,11 +281,11 @@ private slots:
         dialog->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!dialog);
-        trayIcon->LeftClick();
+        trayIcon->hideOrRestoreStrip();
         QTRY_VERIFY(m_window->isHidden());
-        trayIcon->LeftClick();
+        trayIcon->hideOrRestoreStrip();
         QTRY_VERIFY(m_window->isVisible());
-        trayIcon->RightClick();
+        trayIcon->popUpFileMenu();
         QTRY_VERIFY(fileMenu->isVisible());
         m_window->menus().fileMenu->close();
     }
@@ -305,7 +305,7 @@ private slots:
         m_window->close();
         delete m_window;
         SetSetting(&SettingValues::SystrayIconOnOff, 0);
-        Application::instance().StartApplication();
+        Application::instance().start();
         m_window = Application::instance().mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         QCoreApplication::processEvents();
@@ -332,7 +332,7 @@ private slots:
             m_window->setWindowState(Qt::WindowMaximized);
         } else {
             SetSetting(&SettingValues::HideWhenMinimized, how == QLatin1String("hidden") ? 1 : 0);
-            m_window->trayIcon()->LeftClick();
+            m_window->trayIcon()->hideOrRestoreStrip();
             QTRY_VERIFY(m_window->windowState() & Qt::WindowMinimized);
             QCOMPARE(m_window->isHidden(), how == QLatin1String("hidden"));
         }
@@ -347,16 +347,16 @@ private slots:
         SettingValues saved;
         SettingsStore store;
         LoadSettings(store, saved);
-        QCOMPARE(saved.FrmMainLeft, normal.x() * 15);
-        QCOMPARE(saved.FrmMainTop, normal.y() * 15);
-        QCOMPARE(saved.FrmMainWidth, normal.width() * 15);
-        QCOMPARE(saved.FrmMainHeight, normal.height() * 15);
+        QCOMPARE(saved.stripLeft, normal.x() * 15);
+        QCOMPARE(saved.stripTop, normal.y() * 15);
+        QCOMPARE(saved.stripWidth, normal.width() * 15);
+        QCOMPARE(saved.stripHeight, normal.height() * 15);
     }
 
     void shrinkingCloseEndsUnloaded()
     {
         SetSetting(&SettingValues::ShrinkWindow, 1);
-        QSignalSpy unloaded(m_window, &StripWindow::unloaded);
+        QSignalSpy closed(m_window, &StripWindow::closed);
         QWidget other;
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
@@ -366,7 +366,7 @@ private slots:
         RegisterOpenWindow(second);
         m_window->close();
         QVERIFY(!second || second->isHidden()); // other windows close first
-        QTRY_COMPARE(unloaded.size(), 1);
+        QTRY_COMPARE(closed.size(), 1);
         QVERIFY(!m_window || IsUnloading(m_window));
     }
 };

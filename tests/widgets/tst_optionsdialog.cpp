@@ -55,8 +55,8 @@ const Switch Switches[] = {
     {"splashBox", Field{&SettingValues::SplashOnOff}},
     {"tipsBox", Field{&SettingValues::TipsOnOff}},
     {"taskListBox", Field{&SettingValues::ShowInTaskList}},
-    {"centredBox", Field{&SettingValues::FrmMainCentered}},
-    {"onTopBox", Field{&SettingValues::FrmMainOntop}},
+    {"centredBox", Field{&SettingValues::keepCentred}},
+    {"onTopBox", Field{&SettingValues::alwaysOnTop}},
     {"shrinkBox", Field{&SettingValues::ShrinkWindow}},
     {"soundBoxes(0)", Field{nullptr, 0}},
     {"soundBoxes(5)", Field{nullptr, 5}},
@@ -133,7 +133,7 @@ class TestFrmOptions : public QObject {
     bool mainShowsItsSettings()
     {
         const QImage shown = mainBackground();
-        m_main->PaintBackground();
+        m_main->paintBackground();
         return !mainBackgroundUntouched() && mainBackground() == shown;
     }
 
@@ -149,7 +149,7 @@ private slots:
     {
         StartFromFirstRun();
         SetSetting(&SettingValues::ShrinkWindow, 0); // closes at once
-        Application::instance().StartApplication();
+        Application::instance().start();
         m_main = Application::instance().mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_main));
         m_player.plays.clear();
@@ -215,8 +215,8 @@ private slots:
             // Each of these would raise a coupling or an effect if a handler ran.
             s.SystrayIconOnOff = 0;
             s.HideWhenMinimized = 1;
-            s.FrmMainOntop = 1;
-            s.FrmMainBackStyle = 0;
+            s.alwaysOnTop = 1;
+            s.backgroundStyle = 0;
             s.CardLayout = 2;
             s.SoundOnOff = 0;
             s.SoundEnabled[2] = 0;
@@ -247,15 +247,15 @@ private slots:
         s.HideWhenMinimized = 2;
         s.SystrayIconOnOff = 1;
         s.ShowInTaskList = 0;
-        s.FrmMainCentered = 1;
-        s.FrmMainOntop = 0;
+        s.keepCentred = 1;
+        s.alwaysOnTop = 0;
         s.ShrinkWindow = 2;
         s.SolidBackColor = 255;
         s.GradientStart = 65280;
         s.GradientEnd = 16711680;
         s.BackImage = 120;
         s.BackImageScale = 250;
-        s.FrmMainBackStyle = 1;
+        s.backgroundStyle = 1;
         s.SoundOnOff = 0;
         s.SoundEnabled[1] = 0;
         s.CardLayout = 3;
@@ -445,11 +445,11 @@ private slots:
     {
         QFETCH(int, style);
         QFETCH(QString, frame);
-        SetSetting(&SettingValues::FrmMainBackStyle, (style + 1) % 3);
+        SetSetting(&SettingValues::backgroundStyle, (style + 1) % 3);
         QVERIFY(open());
         markMainBackground();
         control<QRadioButton>(QStringLiteral("backgroundStyleOptions(%1)").arg(style))->click();
-        QCOMPARE(Settings().FrmMainBackStyle, style);
+        QCOMPARE(Settings().backgroundStyle, style);
         for (const char *name : {"solidFrame", "gradientFrame", "textureFrame"})
             QCOMPARE(frameShown(name), frame == QLatin1String(name));
         QVERIFY(mainShowsItsSettings());
@@ -508,7 +508,7 @@ private slots:
 
     void textureBar()
     {
-        SetSetting(&SettingValues::FrmMainBackStyle, 2);
+        SetSetting(&SettingValues::backgroundStyle, 2);
         QVERIFY(open());
         markMainBackground();
         auto *bar = control<QScrollBar>("textureBar");
@@ -537,7 +537,7 @@ private slots:
     {
         QFETCH(int, scale);
         QCOMPARE(TwipsPerPixelX(), 15.0);
-        SetSetting(&SettingValues::FrmMainBackStyle, 2);
+        SetSetting(&SettingValues::backgroundStyle, 2);
         SetSetting(&SettingValues::BackImageScale, scale == 100 ? 200 : 100);
         QVERIFY(open());
         control<QTabWidget>("tabs")->setCurrentIndex(1);
@@ -564,7 +564,7 @@ private slots:
     // right and bottom edges, where the preview does not reach.
     void previewBoxHasATwoPixelFrame()
     {
-        SetSetting(&SettingValues::FrmMainBackStyle, 2);
+        SetSetting(&SettingValues::backgroundStyle, 2);
         SetSetting(&SettingValues::BackImageScale, 50);
         QVERIFY(open());
         control<QTabWidget>("tabs")->setCurrentIndex(1);
@@ -592,7 +592,7 @@ private slots:
     {
         QFETCH(int, row);
         const ColourButton &b = ColourButtons[row];
-        SetSetting(&SettingValues::FrmMainBackStyle, b.style);
+        SetSetting(&SettingValues::backgroundStyle, b.style);
         QVERIFY(open());
         const int before = b.field.get();
         QColor offered;
@@ -642,7 +642,7 @@ private slots:
     void systemColourPickerAnswersLater()
     {
         QFETCH(bool, accept);
-        SetSetting(&SettingValues::FrmMainBackStyle, 0);
+        SetSetting(&SettingValues::backgroundStyle, 0);
         QVERIFY(open());
         const int before = Settings().SolidBackColor;
         control<QPushButton>("solidColourButton")->click();
@@ -783,7 +783,7 @@ private slots:
         // And that docked strip is what the close keeps.
         const QRect twips(m_main->outer().Left(), m_main->outer().Top(), m_main->outer().Width(),
                           m_main->outer().Height());
-        QSignalSpy gone(m_main, &StripWindow::unloaded);
+        QSignalSpy gone(m_main, &StripWindow::closed);
         m_main->close();
         QTRY_COMPARE(gone.size(), 1);
         SettingsStore saved;
@@ -809,7 +809,7 @@ private slots:
         s.BackImage = low ? 99 : 200;
         s.BackImageScale = low ? 20 : 1000;
         s.CardLayout = low ? -1 : 9;
-        s.FrmMainBackStyle = low ? -1 : 5;
+        s.backgroundStyle = low ? -1 : 5;
         ProgramSettings::instance().replace(s);
         const SettingValues before = s;
         QVERIFY(open());

@@ -66,7 +66,7 @@ private slots:
         SetSetting(&SettingValues::SplashOnOff, 0);
         SetSetting(&SettingValues::TipsOnOff, 0);
         SetSetting(&SettingValues::ShrinkWindow, 0);
-        Application::instance().StartApplication();
+        Application::instance().start();
         m_main = Application::instance().mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_main));
         QScreen *second = ScreenNamed(QStringLiteral("second"));
@@ -154,10 +154,10 @@ private slots:
             // The strip's place, saved on the second screen, is where the next start puts it.
             m_main->close();
             QTRY_VERIFY(!m_main);
-            SetSetting(&SettingValues::FrmMainLeft, (second->geometry().left() + 100) * 15);
-            SetSetting(&SettingValues::FrmMainTop, 30 * 15);
+            SetSetting(&SettingValues::stripLeft, (second->geometry().left() + 100) * 15);
+            SetSetting(&SettingValues::stripTop, 30 * 15);
             SetSetting(splash ? &SettingValues::SplashOnOff : &SettingValues::TipsOnOff, 1);
-            Application::instance().StartApplication();
+            Application::instance().start();
             m_main = Application::instance().mainWindow();
             QVERIFY(QTest::qWaitForWindowExposed(m_main));
             QCOMPARE(m_main->screen(), second);

@@ -44,14 +44,14 @@ QImage Texture(int number)
 
 } // namespace
 
-class TestFrmMain : public QObject {
+class TestStripWindow : public QObject {
     Q_OBJECT
 
     QPointer<StripWindow> m_window;
 
     StripWindow *start()
     {
-        Application::instance().StartApplication();
+        Application::instance().start();
         m_window = Application::instance().mainWindow();
         if (!QTest::qWaitForWindowExposed(m_window))
             return nullptr;
@@ -73,7 +73,7 @@ class TestFrmMain : public QObject {
     {
         w->deck().forEachCard(
             [w](CardGroup group, int i, CardImage *) { w->cards().setState({group, i}, CardState::Cleared); });
-        w->PaintBackground();
+        w->paintBackground();
         return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
     static bool underAMenuPicture(const StripWindow *w, int x, int y)
@@ -97,7 +97,7 @@ private slots:
     void cleanup()
     {
         if (m_window) {
-            QSignalSpy gone(m_window, &StripWindow::unloaded);
+            QSignalSpy gone(m_window, &StripWindow::closed);
             m_window->close();
         }
         delete m_window;
@@ -259,7 +259,7 @@ private slots:
         QFETCH(QSize, size);
         StripWindow *w = start();
         QVERIFY(w);
-        SetSetting(&SettingValues::FrmMainBackStyle, 0);
+        SetSetting(&SettingValues::backgroundStyle, 0);
         SetSetting(&SettingValues::SolidBackColor, Pack(Untouched.red(), Untouched.green(), Untouched.blue()));
         SetSetting(&SettingValues::Deck, deck);
         SetSetting(&SettingValues::CardLayout, layout);
@@ -375,7 +375,7 @@ private slots:
 
     void centringPutsTheWindowBack()
     {
-        SetSetting(&SettingValues::FrmMainCentered, 1);
+        SetSetting(&SettingValues::keepCentred, 1);
         StripWindow *w = start();
         QVERIFY(w);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -389,7 +389,7 @@ private slots:
     // A minimised window is not centred, wherever it is moved.
     void centringLeavesAMinimisedWindowAlone()
     {
-        SetSetting(&SettingValues::FrmMainCentered, 1);
+        SetSetting(&SettingValues::keepCentred, 1);
         StripWindow *w = start();
         QVERIFY(w);
         w->setWindowState(Qt::WindowMinimized);
@@ -412,24 +412,24 @@ private slots:
     {
         StripWindow *w = start();
         QVERIFY(w);
-        QSignalSpy unloaded(w, &StripWindow::unloaded);
-        SetSetting(&SettingValues::FrmMainOntop, 1);
+        QSignalSpy closed(w, &StripWindow::closed);
+        SetSetting(&SettingValues::alwaysOnTop, 1);
         SetSetting(&SettingValues::CardLayout, 3); // docks the strip: moved afterwards
         w->move(31, 45);
         w->resize(150, 500);
         const QRect outer = w->frameGeometry();
         w->close();
         QVERIFY(!w->isReady());
-        QTRY_COMPARE(unloaded.size(), 1);
+        QTRY_COMPARE(closed.size(), 1);
 
         SettingsStore store;
         SettingValues saved;
         LoadSettings(store, saved);
-        QCOMPARE(saved.FrmMainLeft, 31 * 15);
-        QCOMPARE(saved.FrmMainTop, 45 * 15);
-        QCOMPARE(saved.FrmMainWidth, outer.width() * 15);
-        QCOMPARE(saved.FrmMainHeight, outer.height() * 15);
-        QCOMPARE(saved.FrmMainOntop, 1);
+        QCOMPARE(saved.stripLeft, 31 * 15);
+        QCOMPARE(saved.stripTop, 45 * 15);
+        QCOMPARE(saved.stripWidth, outer.width() * 15);
+        QCOMPARE(saved.stripHeight, outer.height() * 15);
+        QCOMPARE(saved.alwaysOnTop, 1);
         QCOMPARE(saved.CardLayout, 3);
 
         // The next start uses them.
@@ -445,7 +445,7 @@ private slots:
     {
         StripWindow *w = start();
         QVERIFY(w);
-        SetSetting(&SettingValues::FrmMainBackStyle, 2);
+        SetSetting(&SettingValues::backgroundStyle, 2);
         const QSize desktop = w->screen()->virtualSize();
         for (int scale : {1, 400, 5000000}) {
             SetSetting(&SettingValues::BackImageScale, scale);
@@ -468,7 +468,7 @@ private slots:
 
     void solidStylePaintsOneColourEverywhere()
     {
-        SetSetting(&SettingValues::FrmMainBackStyle, 0);
+        SetSetting(&SettingValues::backgroundStyle, 0);
         SetSetting(&SettingValues::SolidBackColor, Pack(200, 40, 90));
         SetSetting(&SettingValues::GradientStart, Pack(10, 250, 10));
         SetSetting(&SettingValues::GradientEnd, Pack(250, 10, 250));
@@ -482,7 +482,7 @@ private slots:
     // a window wide enough that thin strokes would leave gaps between them.
     void gradientRunsFromStartToEndWithoutGaps()
     {
-        SetSetting(&SettingValues::FrmMainBackStyle, 1);
+        SetSetting(&SettingValues::backgroundStyle, 1);
         SetSetting(&SettingValues::SolidBackColor, Pack(0, 255, 0));
         SetSetting(&SettingValues::GradientStart, Pack(255, 0, 0));
         SetSetting(&SettingValues::GradientEnd, Pack(0, 0, 255));
@@ -513,7 +513,7 @@ private slots:
     void tilesAreTheTextureUpsideDown()
     {
         QFETCH(int, texture);
-        SetSetting(&SettingValues::FrmMainBackStyle, 2);
+        SetSetting(&SettingValues::backgroundStyle, 2);
         SetSetting(&SettingValues::BackImage, texture);
         SetSetting(&SettingValues::BackImageScale, 100);
         StripWindow *w = start();
@@ -536,7 +536,7 @@ private slots:
     void tileScaleSetsTheTileSize()
     {
         QFETCH(int, scale);
-        SetSetting(&SettingValues::FrmMainBackStyle, 2);
+        SetSetting(&SettingValues::backgroundStyle, 2);
         SetSetting(&SettingValues::BackImage, 117);
         SetSetting(&SettingValues::BackImageScale, scale);
         StripWindow *w = start();
@@ -562,14 +562,14 @@ private slots:
     {
         StripWindow *w = start();
         QVERIFY(w);
-        QSignalSpy unloaded(w, &StripWindow::unloaded);
-        connect(w, &StripWindow::unloaded, w, [w] { w->close(); });
+        QSignalSpy closed(w, &StripWindow::closed);
+        connect(w, &StripWindow::closed, w, [w] { w->close(); });
         w->close();
-        QTRY_COMPARE(unloaded.size(), 1);
+        QTRY_COMPARE(closed.size(), 1);
         QCoreApplication::processEvents();
-        QCOMPARE(unloaded.size(), 1);
+        QCOMPARE(closed.size(), 1);
     }
 };
 
-QTEST_MAIN(TestFrmMain)
+QTEST_MAIN(TestStripWindow)
 #include "tst_stripwindow.moc"
