@@ -12,11 +12,6 @@ enum class SoundEffect { Splash, Button, Check, Exit, Card, Group };
 // The settings slot an effect's switch and file are stored in (SoundEffectOnOff<n>, SoundEffect<n>).
 int SoundSlot(SoundEffect effect);
 
-// Short names for the effects, as the secondary windows call them.
-inline constexpr SoundEffect SoundSplash = SoundEffect::Splash;
-inline constexpr SoundEffect SoundButton = SoundEffect::Button;
-inline constexpr SoundEffect SoundCheck = SoundEffect::Check;
-
 // Plays an effect when its switch, the master switch and the sound device allow
 // it. finished, when given, is called once the effect has been heard, at once
 // when it stays silent (see WavePlayer::play).

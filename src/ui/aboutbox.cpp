@@ -137,10 +137,10 @@ AboutBox::AboutBox(QWidget *owner)
     layout->addLayout(rule);
     layout->addLayout(bottom);
 
-    Load();
+    fillControls();
 }
 
-void AboutBox::Load()
+void AboutBox::fillControls()
 {
     SetTopMost(this, Settings().alwaysOnTop == 1);
     LocaliseForm(this);
@@ -159,13 +159,13 @@ void AboutBox::Load()
 
 void AboutBox::okClicked()
 {
-    PlaySoundEffect(SoundButton);
+    PlaySoundEffect(SoundEffect::Button);
     close();
 }
 
 void AboutBox::systemInfoClicked()
 {
-    PlaySoundEffect(SoundButton);
+    PlaySoundEffect(SoundEffect::Button);
     StartSysInfo();
 }
 
@@ -182,7 +182,7 @@ void AboutBox::reject()
     okButton->click();
 }
 
-void AboutBox::Unloaded()
+void AboutBox::closeFinished()
 {
     setOpen(false);
 }

@@ -32,12 +32,12 @@ public:
     QPushButton *systemInfoButton = nullptr;
 
 protected:
-    void Unloaded() override;
+    void closeFinished() override;
     // Esc is the "OK" button.
     void reject() override;
 
 private:
-    void Load();
+    void fillControls();
     void okClicked();
     void systemInfoClicked();
 };

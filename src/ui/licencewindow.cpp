@@ -59,10 +59,10 @@ LicenceWindow::LicenceWindow(QWidget *owner)
     layout->addWidget(licenceText, 1);
     layout->addWidget(closeButton, 0, Qt::AlignHCenter);
 
-    Load();
+    fillControls();
 }
 
-void LicenceWindow::Load()
+void LicenceWindow::fillControls()
 {
     SetTopMost(this, Settings().alwaysOnTop == 1);
     LocaliseForm(this);
@@ -84,8 +84,8 @@ void LicenceWindow::Load()
 
 void LicenceWindow::closeClicked()
 {
-    PlaySoundEffect(SoundButton);
-    ShrinkAndClose(0, this);
+    PlaySoundEffect(SoundEffect::Button);
+    ShrinkAndClose(this);
 }
 
 // Only "&Close" shrinks the viewer; the close box, Esc and the main window's
@@ -93,11 +93,11 @@ void LicenceWindow::closeClicked()
 void LicenceWindow::closeEvent(QCloseEvent *event)
 {
     if (!IsUnloading(this) && ClassifyCloseRequest(this) == CloseRequest::Run)
-        UnloadWindow(this);
+        CloseAtOnce(this);
     SecondaryWindow::closeEvent(event);
 }
 
-void LicenceWindow::Unloaded()
+void LicenceWindow::closeFinished()
 {
     setOpen(false);
 }

@@ -17,11 +17,11 @@ public:
     QPushButton *closeButton = nullptr;
 
 protected:
-    void Unloaded() override;
+    void closeFinished() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void Load();
+    void fillControls();
     void closeClicked();
 };
 

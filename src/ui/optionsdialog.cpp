@@ -390,7 +390,7 @@ void OptionsDialog::BuildExtrasTab(QWidget *tab)
         connect(deckOptions[k], &QRadioButton::clicked, this, [this, k] {
             if (!isOpen())
                 return;
-            PlaySoundEffect(SoundCheck);
+            PlaySoundEffect(SoundEffect::Check);
             SetSetting(&SettingValues::Deck, DeckSizes[k]);
         });
     }
@@ -471,7 +471,7 @@ void OptionsDialog::NameUncaptionedControls()
     }
 }
 
-void OptionsDialog::Load()
+void OptionsDialog::fillControls()
 {
     SetTopMost(this, Settings().alwaysOnTop == 1);
     LocaliseForm(this);
@@ -554,7 +554,7 @@ bool OptionsDialog::SwitchClicked(QCheckBox *box, int32_t SettingValues::*settin
 {
     if (!isOpen())
         return false;
-    PlaySoundEffect(SoundCheck);
+    PlaySoundEffect(SoundEffect::Check);
     SetSetting(setting, ValueOf(box));
     return true;
 }
@@ -614,7 +614,7 @@ void OptionsDialog::backgroundStyleClicked(int index)
 {
     if (!isOpen())
         return;
-    PlaySoundEffect(SoundCheck);
+    PlaySoundEffect(SoundEffect::Check);
     SetSetting(&SettingValues::backgroundStyle, index);
     ShowBackgroundFrame(index);
 }
@@ -630,7 +630,7 @@ void OptionsDialog::colourClicked(QLabel *swatch, int32_t SettingValues::*settin
 {
     if (!isOpen())
         return;
-    PlaySoundEffect(SoundButton);
+    PlaySoundEffect(SoundEffect::Button);
     colourPicker(this, QColor(PackedToRgb(Settings().*setting)), [this, swatch, setting](const QColor &colour) {
         if (!colour.isValid() || !isOpen())
             return;
@@ -674,14 +674,14 @@ void OptionsDialog::soundSwitchChanged()
         return;
     SetSetting(&SettingValues::SoundOnOff, ValueOf(soundSwitch));
     // After the switch: sounds switched on are heard, switched off are not.
-    PlaySoundEffect(SoundCheck);
+    PlaySoundEffect(SoundEffect::Check);
 }
 
 void OptionsDialog::soundBoxChanged(int index)
 {
     if (!isOpen())
         return;
-    PlaySoundEffect(SoundCheck);
+    PlaySoundEffect(SoundEffect::Check);
     ProgramSettings::instance().setSoundSwitch(index, ValueOf(soundBoxes[index]));
 }
 
@@ -689,7 +689,7 @@ void OptionsDialog::pickSoundClicked(int index)
 {
     if (!isOpen())
         return;
-    PlaySoundEffect(SoundButton);
+    PlaySoundEffect(SoundEffect::Button);
     const QString current = Settings().SoundPath[index];
     const QString chosen = filePicker(this, QFileInfo(current).path(), StripPath(current));
     const QFileInfo file(chosen);
@@ -702,7 +702,7 @@ void OptionsDialog::layoutClicked(int index)
 {
     if (!isOpen())
         return;
-    PlaySoundEffect(SoundCheck);
+    PlaySoundEffect(SoundEffect::Check);
     SetSetting(&SettingValues::CardLayout, index);
 }
 
@@ -710,11 +710,11 @@ void OptionsDialog::okClicked()
 {
     if (!isOpen())
         return;
-    PlaySoundEffect(SoundButton);
+    PlaySoundEffect(SoundEffect::Button);
     close();
 }
 
-void OptionsDialog::Unloaded()
+void OptionsDialog::closeFinished()
 {
     setOpen(false);
 }
@@ -722,7 +722,7 @@ void OptionsDialog::Unloaded()
 void ShowOptionsDialog(QWidget *owner)
 {
     auto *dialog = new OptionsDialog(owner);
-    dialog->Load();
+    dialog->fillControls();
     dialog->placeBeside(owner);
     // Modal to the whole program, as the strip's clicks must wait; the caller does not.
     dialog->setWindowModality(Qt::ApplicationModal);

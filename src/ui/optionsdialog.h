@@ -28,7 +28,7 @@ public:
     explicit OptionsDialog(QWidget *owner);
 
     // The loading steps, in their order; the dialog is open once they have run.
-    void Load();
+    void fillControls();
 
     // The colour and file dialogs; tests put their own answers here.
     // The colour picker answers later, through chosen, or not at all when it is
@@ -93,7 +93,7 @@ public:
     QSlider *opacitySlider = nullptr;
 
 protected:
-    void Unloaded() override;
+    void closeFinished() override;
 
 private:
     void BuildBehaviorTab(QWidget *tab);

@@ -121,11 +121,11 @@ void SecondaryWindow::placeBeside(const QWidget *mainWindow)
 
 void SecondaryWindow::closeEvent(QCloseEvent *event)
 {
-    if (!HandleCloseRequest(this, [this] { QueryUnload(); })) {
+    if (!HandleCloseRequest(this, [this] { closeSteps(); })) {
         event->ignore();
         return;
     }
-    Unloaded();
+    closeFinished();
     event->accept();
     QDialog::done(QDialog::Rejected);
 }

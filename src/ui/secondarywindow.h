@@ -60,9 +60,9 @@ public:
 protected:
     void setOpen(bool open) { m_open = open; }
     // The window's own steps at a close request, before it shrinks away.
-    virtual void QueryUnload() {}
+    virtual void closeSteps() {}
     // The window is going: clear its loaded flag here.
-    virtual void Unloaded() {}
+    virtual void closeFinished() {}
 
     void closeEvent(QCloseEvent *event) override;
     void reject() override;

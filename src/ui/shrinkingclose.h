@@ -23,11 +23,6 @@ enum class ShrinkShape { Ellipse, Rectangle };
 // shrink runs on the event loop, a step every 10 ms, ignoring the window's
 // input; the window ends closed, at once when there is nothing to shrink.
 void ShrinkAndClose(QWidget *window, ShrinkShape shape = ShrinkShape::Ellipse);
-// The form the secondary windows call: shape 0 is the ellipse, any other the rectangle.
-inline void ShrinkAndClose(int shape, QWidget *window)
-{
-    ShrinkAndClose(window, shape == 0 ? ShrinkShape::Ellipse : ShrinkShape::Rectangle);
-}
 
 // Ignores the mouse and keys on a window and its controls from now until it is
 // closed, for close steps that take a while.
@@ -35,10 +30,6 @@ void IgnoreInputWhileClosing(QWidget *window);
 
 // Closes a window at once, without the shrink.
 void CloseAtOnce(QWidget *window);
-inline void UnloadWindow(QWidget *window)
-{
-    CloseAtOnce(window);
-}
 
 // Windows route every close request through these, so that the close steps and
 // the shrink run once per close, however many requests arrive.

@@ -143,10 +143,10 @@ SplashWindow::SplashWindow(QWidget *owner, QScreen *screen)
     connect(closeTimer, &QTimer::timeout, this, &SplashWindow::closeTimerFired);
     closeTimer->start();
 
-    Load();
+    fillControls();
 }
 
-void SplashWindow::Load()
+void SplashWindow::fillControls()
 {
     SetTopMost(this, Settings().alwaysOnTop == 1);
     LocaliseForm(this);
@@ -171,7 +171,7 @@ void SplashWindow::Load()
     SetSkipTaskbar(this, true);
     show();
     activateWindow(); // so that a key press reaches it
-    PlaySoundEffect(SoundSplash);
+    PlaySoundEffect(SoundEffect::Splash);
     setOpen(true);
 }
 
@@ -185,18 +185,18 @@ void SplashWindow::closeTimerFired()
 void SplashWindow::closeClicked()
 {
     closeTimer->stop();
-    PlaySoundEffect(SoundButton);
-    ShrinkAndClose(0, this);
+    PlaySoundEffect(SoundEffect::Button);
+    ShrinkAndClose(this);
 }
 
 void SplashWindow::startupBoxClicked()
 {
     if (isOpen())
-        PlaySoundEffect(SoundCheck);
+        PlaySoundEffect(SoundEffect::Check);
     SetSetting(&SettingValues::SplashOnOff, startupBox->isChecked() ? 1 : 0);
 }
 
-void SplashWindow::Unloaded()
+void SplashWindow::closeFinished()
 {
     closeTimer->stop();
     setOpen(false);
@@ -215,7 +215,7 @@ void SplashWindow::mouseReleaseEvent(QMouseEvent *event)
     const bool click = m_backgroundPressed && event->button() == Qt::LeftButton && rect().contains(at) && !childAt(at);
     m_backgroundPressed = false;
     if (click)
-        ShrinkAndClose(0, this);
+        ShrinkAndClose(this);
     else
         SecondaryWindow::mouseReleaseEvent(event);
 }
@@ -225,7 +225,7 @@ void SplashWindow::mouseReleaseEvent(QMouseEvent *event)
 void SplashWindow::keyPressEvent(QKeyEvent *event)
 {
     if (!event->text().isEmpty() || event->key() == Qt::Key_Escape)
-        ShrinkAndClose(0, this);
+        ShrinkAndClose(this);
     else
         SecondaryWindow::keyPressEvent(event);
 }

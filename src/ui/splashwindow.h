@@ -37,13 +37,13 @@ public:
     void closeTimerFired();
 
 protected:
-    void Unloaded() override;
+    void closeFinished() override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void Load();
+    void fillControls();
     void closeClicked();
     void startupBoxClicked();
 

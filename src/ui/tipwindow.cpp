@@ -123,10 +123,10 @@ TipWindow::TipWindow(QWidget *owner)
     layout->addLayout(buttons, 0, 1);
     layout->addLayout(startup, 1, 0, 1, 2);
 
-    Load();
+    fillControls();
 }
 
-void TipWindow::Load()
+void TipWindow::fillControls()
 {
     SetTopMost(this, Settings().alwaysOnTop == 1);
     LocaliseForm(this);
@@ -173,20 +173,20 @@ void TipWindow::DisplayCurrentTip()
 
 void TipWindow::okClicked()
 {
-    PlaySoundEffect(SoundButton);
+    PlaySoundEffect(SoundEffect::Button);
     close();
 }
 
 void TipWindow::nextTipClicked()
 {
-    PlaySoundEffect(SoundButton);
+    PlaySoundEffect(SoundEffect::Button);
     StepToNextTip();
 }
 
 void TipWindow::startupBoxClicked()
 {
     if (isOpen())
-        PlaySoundEffect(SoundCheck);
+        PlaySoundEffect(SoundEffect::Check);
     SetSetting(&SettingValues::TipsOnOff, startupBox->isChecked() ? 1 : 0);
 }
 
@@ -195,7 +195,7 @@ void TipWindow::reject()
     okButton->click();
 }
 
-void TipWindow::Unloaded()
+void TipWindow::closeFinished()
 {
     setOpen(false);
 }

@@ -32,12 +32,12 @@ public:
     QLabel *startupLabel = nullptr;
 
 protected:
-    void Unloaded() override;
+    void closeFinished() override;
     // Esc is the "OK" button.
     void reject() override;
 
 private:
-    void Load();
+    void fillControls();
     void PickRandomTip();
     void StepToNextTip();
     void okClicked();

@@ -32,8 +32,9 @@ click_menu_picture "$win" 0
 menu_keys o
 options=$(wait_window Options)
 eventually "Options skips the pager" 1 skips_pager "$options"
-# "Show in Task List", the fifth switch on the Behavior tab (24, 164 px in the design).
-xdotool mousemove --window "$options" 32 172 click 1
+# "Show in Task List", a switch on the Behavior tab, found by its name.
+until_named "Show in Task List"
+atspi_click "Show in Task List"
 eventually "switched on in Options: the main window is listed at once" 0 skips_pager "$win"
 eventually "and the tip window" 0 skips_pager "$tip"
 eventually "and Options itself" 0 skips_pager "$options"

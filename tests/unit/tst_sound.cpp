@@ -136,7 +136,7 @@ private slots:
     {
         ProgramSettings::instance().setSoundSwitch(SoundSlot(SoundEffect::Card), 0);
         PlaySoundEffect(SoundEffect::Card);
-        PlaySoundEffect(SoundButton);
+        PlaySoundEffect(SoundEffect::Button);
         QCOMPARE(m_player.plays.size(), 1);
         QCOMPARE(m_player.plays[0].path, QStringLiteral("/media/1.wav"));
     }

@@ -125,7 +125,7 @@ private slots:
     {
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (qobject_cast<SecondaryWindow *>(window))
-                UnloadWindow(window);
+                CloseAtOnce(window);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(LoadStringTableFor(QLocale(QLocale::English, QLocale::UnitedStates)));
@@ -139,7 +139,7 @@ private slots:
             {"options",
              [] {
                  auto *dialog = new OptionsDialog(nullptr);
-                 dialog->Load();
+                 dialog->fillControls();
                  return dialog;
              }},
             {"about", [] { return new AboutBox; }},

@@ -520,7 +520,7 @@ private slots:
     void optionsHaveAnExtrasTab()
     {
         auto *options = new OptionsDialog(m_window);
-        options->Load();
+        options->fillControls();
         options->show();
         QVERIFY(QTest::qWaitForWindowExposed(options));
         QCOMPARE(options->tabs->count(), 5);

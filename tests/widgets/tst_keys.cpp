@@ -72,6 +72,26 @@ class TestKeys : public QObject {
         start();
     }
 
+    // A dialog of the program by its kind, made but not yet shown; help opens itself.
+    QWidget *openDialog(const QString &kind)
+    {
+        if (kind == QLatin1String("options")) {
+            auto *options = new OptionsDialog(m_window);
+            options->fillControls();
+            return options;
+        }
+        if (kind == QLatin1String("about"))
+            return new AboutBox(m_window);
+        if (kind == QLatin1String("splash"))
+            return ShowSplash(true);
+        if (kind == QLatin1String("tip"))
+            return new TipWindow(m_window);
+        if (kind == QLatin1String("licence"))
+            return new LicenceWindow(m_window);
+        ShowHelp(ProgramDirectory() + QStringLiteral("/help/") + ResString(TextId::HelpFile), m_window);
+        return m_window->findChild<QTextBrowser *>(QStringLiteral("FrmHelp"));
+    }
+
 private slots:
     void init()
     {
@@ -320,23 +340,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, defaultButton);
-        QPointer<QWidget> window;
-        if (kind == QLatin1String("options")) {
-            auto *options = new OptionsDialog(m_window);
-            options->Load();
-            window = options;
-        } else if (kind == QLatin1String("about")) {
-            window = new AboutBox(m_window);
-        } else if (kind == QLatin1String("splash")) {
-            window = ShowSplash(true);
-        } else if (kind == QLatin1String("tip")) {
-            window = new TipWindow(m_window);
-        } else if (kind == QLatin1String("licence")) {
-            window = new LicenceWindow(m_window);
-        } else {
-            ShowHelp(ProgramDirectory() + QStringLiteral("/help/") + ResString(183), m_window);
-            window = m_window->findChild<QTextBrowser *>(QStringLiteral("FrmHelp"));
-        }
+        QPointer<QWidget> window = openDialog(kind);
         QVERIFY(window);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -398,20 +402,8 @@ private slots:
     void escapeClosesEveryDialog()
     {
         QFETCH(QString, kind);
-        QPointer<QWidget> window;
-        if (kind == QLatin1String("options")) {
-            auto *options = new OptionsDialog(m_window);
-            options->Load();
-            window = options;
-        } else if (kind == QLatin1String("about")) {
-            window = new AboutBox(m_window);
-        } else if (kind == QLatin1String("splash")) {
-            window = ShowSplash(true);
-        } else if (kind == QLatin1String("tip")) {
-            window = new TipWindow(m_window);
-        } else {
-            window = new LicenceWindow(m_window);
-        }
+        QPointer<QWidget> window = openDialog(kind);
+        QVERIFY(window);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QApplication::setActiveWindow(window);

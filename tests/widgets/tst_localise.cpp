@@ -118,7 +118,7 @@ private slots:
         QPointer<StripWindow> main = Application::instance().mainWindow();
         QVERIFY(main);
         QPointer<OptionsDialog> dialog = new OptionsDialog(main);
-        dialog->Load();
+        dialog->fillControls();
         auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabs"));
         QVERIFY(tabs);
         QCOMPARE(tabs->tabText(3), QStringLiteral("Layout"));

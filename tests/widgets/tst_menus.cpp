@@ -260,7 +260,7 @@ private slots:
         QPointer<QWidget> dialog;
         if (kind == QLatin1String("options")) {
             auto *options = new OptionsDialog(m_window);
-            options->Load();
+            options->fillControls();
             dialog = options;
         } else if (kind == QLatin1String("about")) {
             dialog = new AboutBox(m_window);

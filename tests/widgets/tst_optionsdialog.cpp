@@ -95,7 +95,7 @@ class TestFrmOptions : public QObject {
     OptionsDialog *open()
     {
         m_dialog = new OptionsDialog(m_main);
-        m_dialog->Load();
+        m_dialog->fillControls();
         m_dialog->show();
         return QTest::qWaitForWindowExposed(m_dialog) ? m_dialog.data() : nullptr;
     }
