@@ -19,13 +19,15 @@ source "$(dirname "$0")/desktop.sh"
 
 /usr/bin/python3 - "$build/orvane-tallyboard" "$runs" "$settings" "$root/data/media/close.wav" \
     "${ORVANE_BENCH_LOGS:-}" "$caption" <<'PY'
-import os, statistics, struct, subprocess, sys, threading, time, wave
+import os, statistics, struct, subprocess, sys, tempfile, threading, time, wave
 
 program, runs, settings, close_wav, logs, caption = sys.argv[1], int(sys.argv[2]), *sys.argv[3:7]
 with wave.open(close_wav) as w:
     sound_ms = w.getnframes() * 1000 / w.getframerate()
-if logs:
-    os.makedirs(logs, exist_ok=True)
+# Each run's log, read to know when the sound output has loaded: under the chosen
+# folder, else a temporary one.
+logs = logs or tempfile.mkdtemp(prefix='orvane-close-')
+os.makedirs(logs, exist_ok=True)
 
 
 def run(*args):
@@ -105,13 +107,15 @@ def measure(way, sound, number):
     with open(settings, 'w') as f:
         f.write('[SystemSettings]\nSplashOnOff=0\nTipsOnOff=0\nShrinkWindow=0\nSystrayIconOnOff=1\n'
                 '[Sounds]\nSoundOnOff=%d\n' % (1 if sound else 0))
-    env = dict(os.environ, QT_LOGGING_RULES='orvane.close.debug=true;orvane.sound.debug=true')
-    log = open(os.path.join(logs, '%s-%s-%d.log' % (way, 'on' if sound else 'off', number)) if logs else os.devnull,
-               'w')
+    env = dict(os.environ,
+               QT_LOGGING_RULES='orvane.close.debug=true;orvane.sound.debug=true;orvane.startup.debug=true')
+    log_path = os.path.join(logs, '%s-%s-%d.log' % (way, 'on' if sound else 'off', number))
+    log = open(log_path, 'w')
     app = subprocess.Popen([program], stdout=log, stderr=subprocess.STDOUT, env=env)
     win = until('the strip', lambda: run('xdotool', 'search', '--onlyvisible', '--name', '^%s$' % caption).split())[0]
     icon = until('the tray icon', tray_icon)
-    time.sleep(1)  # the sound output module loads once the strip is drawn
+    # The sound output module loads once the strip is drawn; the program says when.
+    until('the sound output', lambda: 'sound output loaded' in open(log_path).read())
     if way == 'tray':
         subprocess.run(['xdotool', 'mousemove', '--window', icon, '8', '8', 'click', '3'])
         until('the tray menu', popup_open)

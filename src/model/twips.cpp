@@ -38,3 +38,21 @@ int PixelsFromTwipsY(double twips)
 {
     return RoundHalfEven(twips / TwipsPerPixelY());
 }
+
+QRect TwipsFromPixels(const QRect &p)
+{
+    return QRect(RoundHalfEven(p.x() * TwipsPerPixelX()), RoundHalfEven(p.y() * TwipsPerPixelY()),
+                 RoundHalfEven(p.width() * TwipsPerPixelX()), RoundHalfEven(p.height() * TwipsPerPixelY()));
+}
+
+QMargins TwipsFromPixels(const QMargins &p)
+{
+    return QMargins(RoundHalfEven(p.left() * TwipsPerPixelX()), RoundHalfEven(p.top() * TwipsPerPixelY()),
+                    RoundHalfEven(p.right() * TwipsPerPixelX()), RoundHalfEven(p.bottom() * TwipsPerPixelY()));
+}
+
+QRect PixelsFromTwips(const QRect &t)
+{
+    return QRect(PixelsFromTwipsX(t.x()), PixelsFromTwipsY(t.y()), PixelsFromTwipsX(t.width()),
+                 PixelsFromTwipsY(t.height()));
+}

@@ -19,9 +19,7 @@ QRect WorkAreaTwips(const QScreen *screen)
 {
     if (!screen)
         return {};
-    const QRect area = screen->availableGeometry();
-    return QRect(RoundHalfEven(area.x() * TwipsPerPixelX()), RoundHalfEven(area.y() * TwipsPerPixelY()),
-                 RoundHalfEven(area.width() * TwipsPerPixelX()), RoundHalfEven(area.height() * TwipsPerPixelY()));
+    return TwipsFromPixels(screen->availableGeometry());
 }
 
 QScreen *ScreenAtTwips(const QRect &twips)

@@ -8,14 +8,6 @@
 
 #include <QLabel>
 
-namespace {
-QRect PixelRect(const QRect &twips)
-{
-    return QRect(PixelsFromTwipsX(twips.x()), PixelsFromTwipsY(twips.y()), PixelsFromTwipsX(twips.width()),
-                 PixelsFromTwipsY(twips.height()));
-}
-} // namespace
-
 DeckLayout::DeckLayout(DeckView &deck, std::array<CardImage *, 2> menuImages, CardsLeftView *counts)
     : m_deck(deck)
     , m_menu(menuImages)
@@ -94,13 +86,13 @@ void DeckLayout::placePictures(CardLayout cardLayout)
     // cover the face, not the cell around it.
     forEachPicture([&](PictureGroup group, int i, CardImage *image) {
         if (const std::optional<QPoint> cell = PictureCell(shape(cardLayout), group, i))
-            image->setGeometry(FaceRect(PixelRect(CellRect(m_metrics, *cell))));
+            image->setGeometry(FaceRect(PixelsFromTwips(CellRect(m_metrics, *cell))));
     });
     if (!hasCountsBand())
         return;
     for (CardGroup group : AllCardGroups) {
         if (const std::optional<QPoint> cell = CountCell(shape(cardLayout), PictureGroupOf(group))) {
-            m_counts->count(group)->move(PixelRect(CellRect(m_metrics, *cell)).topLeft());
+            m_counts->count(group)->move(PixelsFromTwips(CellRect(m_metrics, *cell)).topLeft());
         }
     }
 }

@@ -369,9 +369,7 @@ void StripWindow::layOutCards()
 
 QMargins StripWindow::frameTwips() const
 {
-    const QMargins frame = TwipsGeometry::FrameMargins(this);
-    return QMargins(RoundHalfEven(frame.left() * TwipsPerPixelX()), RoundHalfEven(frame.top() * TwipsPerPixelY()),
-                    RoundHalfEven(frame.right() * TwipsPerPixelX()), RoundHalfEven(frame.bottom() * TwipsPerPixelY()));
+    return TwipsFromPixels(TwipsGeometry::FrameMargins(this));
 }
 
 void StripWindow::dockToLayout()
@@ -436,8 +434,7 @@ QRect StripWindow::dockingAreaTwips() const
         area.setRight(display.right());
     if (m_reservedEdge.top > 0 && area.top() == display.top() + m_reservedEdge.top)
         area.setTop(display.top());
-    return QRect(RoundHalfEven(area.x() * TwipsPerPixelX()), RoundHalfEven(area.y() * TwipsPerPixelY()),
-                 RoundHalfEven(area.width() * TwipsPerPixelX()), RoundHalfEven(area.height() * TwipsPerPixelY()));
+    return TwipsFromPixels(area);
 }
 
 // Where the strip stands docked for a shape: its outer rectangle in pixels.
@@ -445,8 +442,7 @@ QRect StripWindow::dockedRect(const GridShape &shape) const
 {
     PlannedGeometry docked;
     DockWindow(docked, shape, dockingAreaTwips(), frameTwips());
-    return QRect(PixelsFromTwipsX(docked.r.left()), PixelsFromTwipsY(docked.r.top()),
-                 PixelsFromTwipsX(docked.r.width()), PixelsFromTwipsY(docked.r.height()));
+    return PixelsFromTwips(docked.r);
 }
 
 bool StripWindow::isDocked(const GridShape &shape) const
