@@ -2,29 +2,37 @@
 
 #include <QUndoCommand>
 
-// One step of the history: the cards it changed, each from and to its state.
+// One step of the history: the cards it changed, each from and to its state,
+// and the hand record before and after it, when it changed that.
 class CardStep : public QUndoCommand {
 public:
-    CardStep(CardTracker &tracker, const QList<CardTracker::Change> &changes, const QString &name)
+    CardStep(CardTracker &tracker, const QList<CardTracker::Change> &changes, const QString &name,
+             std::optional<std::pair<HandRecord, HandRecord>> hand)
         : QUndoCommand(name)
         , m_tracker(tracker)
         , m_changes(changes)
+        , m_hand(std::move(hand))
     {
     }
     void redo() override
     {
         for (const CardTracker::Change &change : m_changes)
             m_tracker.write(change.card, change.after);
+        if (m_hand)
+            m_tracker.writeHand(m_hand->second);
     }
     void undo() override
     {
         for (auto change = m_changes.crbegin(); change != m_changes.crend(); ++change)
             m_tracker.write(change->card, change->before);
+        if (m_hand)
+            m_tracker.writeHand(m_hand->first);
     }
 
 private:
     CardTracker &m_tracker;
     QList<CardTracker::Change> m_changes;
+    std::optional<std::pair<HandRecord, HandRecord>> m_hand;
 };
 
 CardTracker::CardTracker(QObject *parent)
@@ -85,15 +93,70 @@ void CardTracker::setGroupsState(const QList<CardGroup> &groups, CardState state
     record(changes, stepName);
 }
 
-void CardTracker::record(const QList<Change> &changes, const QString &stepName)
+void CardTracker::record(const QList<Change> &changes, const QString &stepName, std::optional<HandRecord> handAfter)
 {
     QList<Change> real;
     for (const Change &change : changes)
         if (change.before != change.after)
             real.append(change);
+    std::optional<std::pair<HandRecord, HandRecord>> hand;
+    if (handAfter && *handAfter != m_hand)
+        hand.emplace(m_hand, *handAfter);
     // A step that changes nothing is no step.
-    if (!real.isEmpty())
-        m_history.push(new CardStep(*this, real, stepName));
+    if (!real.isEmpty() || hand)
+        m_history.push(new CardStep(*this, real, stepName, std::move(hand)));
+}
+
+void CardTracker::startGame(const HandRecord &hand, int deck)
+{
+    setDeck(hand.game == Game::Free ? deck : GameDeck(hand.game));
+    writeHand(hand);
+}
+
+PlayRefusal CardTracker::play(CardId card)
+{
+    const PlayRefusal refusal = CheckPlay(m_hand, card, state(card) == CardState::Marked);
+    if (refusal != PlayRefusal::None)
+        return refusal;
+    HandRecord after = m_hand;
+    after.plays.append(card);
+    record({{card, state(card), CardState::Cleared}}, CardDisplayName(card), after);
+    return PlayRefusal::None;
+}
+
+void CardTracker::newHand(const QString &stepName)
+{
+    QList<Change> changes;
+    for (CardId card : AllCards())
+        if (InDeck(card, m_deck))
+            changes.append({card, state(card), CardState::Normal});
+    HandRecord after = m_hand;
+    after.plays.clear();
+    after.contract.reset();
+    after.skat.clear();
+    after.skatDeclarer = NoSeat;
+    record(changes, stepName, after);
+}
+
+void CardTracker::changeHand(const HandRecord &after, const QString &stepName)
+{
+    // Cards laid aside go out of play.
+    QList<Change> changes;
+    for (CardId card : after.skat)
+        if (InDeck(card, m_deck) && !m_hand.skat.contains(card))
+            changes.append({card, state(card), CardState::Cleared});
+    // Cards no longer laid aside come back into play.
+    for (CardId card : m_hand.skat)
+        if (!after.skat.contains(card) && !after.played(card))
+            changes.append({card, state(card), CardState::Normal});
+    record(changes, stepName, after);
+}
+
+void CardTracker::writeHand(const HandRecord &hand)
+{
+    m_hand = hand;
+    m_analysis = Analyse(m_hand);
+    emit handChanged();
 }
 
 void CardTracker::write(CardId card, CardState state)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/cardmodel.h"
+#include "model/handrecord.h"
 
 #include <QList>
 #include <QObject>
@@ -38,9 +39,25 @@ public:
 
     QUndoStack &history() { return m_history; }
 
+    // The hand in a game: its record, and what the play shows of it.
+    const HandRecord &hand() const { return m_hand; }
+    const HandAnalysis &analysis() const { return m_analysis; }
+    bool inGame() const { return m_hand.game != Game::Free; }
+    // A fresh hand of a game (Free for none) on its deck: every card in play, no history.
+    void startGame(const HandRecord &hand, int deck);
+    // The card played by the seat whose turn it is, as one step; refused, nothing changes.
+    PlayRefusal play(CardId card);
+    // All cards back, tricks, contract and skat cleared, the game and seats kept: one step.
+    void newHand(const QString &stepName);
+    // The table's setting changed (first lead, contract, trumps, declarer, skat) as
+    // one step; cards laid aside go out of play, and come back when no longer.
+    void changeHand(const HandRecord &after, const QString &stepName);
+
 signals:
     void cardChanged(CardId card, CardState state);
     void deckChanged(int deck);
+    // After every change of the hand record, done, undone or redone.
+    void handChanged();
 
 private:
     friend class CardStep;
@@ -49,11 +66,15 @@ private:
         CardState before;
         CardState after;
     };
-    void record(const QList<Change> &changes, const QString &stepName);
+    void record(const QList<Change> &changes, const QString &stepName,
+                std::optional<HandRecord> handAfter = std::nullopt);
     void write(CardId card, CardState state);
+    void writeHand(const HandRecord &hand);
     CardState &at(CardId card);
 
     std::array<std::array<CardState, 13>, AllCardGroups.size()> m_states;
     QUndoStack m_history;
     int m_deck = FullDeck;
+    HandRecord m_hand;
+    HandAnalysis m_analysis;
 };

@@ -1,10 +1,14 @@
 #include "model/settingstable.h"
+
 #include "model/cardmodel.h"
+#include "model/gamerules.h"
 #include "model/diagnostics.h"
 #include "model/programpaths.h"
 #include "model/settingsstore.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,7 +42,8 @@ QList<SettingDef> BuildDefs()
     const auto number = [&](const QString &section, const char *key, SettingField field, int32_t firstRun,
                             int32_t reset, int32_t low = std::numeric_limits<int32_t>::min(),
                             int32_t high = std::numeric_limits<int32_t>::max()) -> SettingDef & {
-        defs.append({section, QLatin1String(key), Kind::Number, field, -1, firstRun, reset, false, low, high, {}, {}});
+        defs.append(
+            {section, QLatin1String(key), Kind::Number, field, -1, firstRun, reset, false, low, high, {}, {}, {}});
         return defs.last();
     };
     number(FormSection, "FrmMainTop", &SettingValues::stripTop, 0, 0);
@@ -79,6 +84,7 @@ QList<SettingDef> BuildDefs()
                      std::numeric_limits<int32_t>::min(),
                      std::numeric_limits<int32_t>::max(),
                      {},
+                     {},
                      {}});
         defs.append({SoundSection,
                      SoundPathKey(slot),
@@ -91,6 +97,7 @@ QList<SettingDef> BuildDefs()
                      std::numeric_limits<int32_t>::min(),
                      std::numeric_limits<int32_t>::max(),
                      {},
+                     {},
                      {}});
     }
     number(ExtrasSection, "ShowCardsLeft", &SettingValues::ShowCardsLeft, 0, 0, 0, 1);
@@ -99,6 +106,9 @@ QList<SettingDef> BuildDefs()
     number(ExtrasSection, "FourColour", &SettingValues::FourColour, 0, 0, 0, 1);
     number(ExtrasSection, "ReserveEdge", &SettingValues::ReserveEdge, 0, 0, 0, 1);
     number(ExtrasSection, "Opacity", &SettingValues::Opacity, 100, 100, 40, 100);
+    number(ExtrasSection, "Game", &SettingValues::Game, 0, 0).words = GameWords();
+    number(ExtrasSection, "MySeat", &SettingValues::MySeat, South, South).words = SeatWords();
+    number(ExtrasSection, "ShowPlayPanel", &SettingValues::ShowPlayPanel, 1, 1, 0, 1);
     return defs;
 }
 
@@ -143,6 +153,19 @@ void LoadSettings(SettingsStore &store, SettingValues &values)
             values.SoundPath[def.slot] = store.ReadSetting(def.section, def.key, DefaultSoundPath(def.slot));
             continue;
         }
+        if (!def.words.isEmpty()) {
+            const QString text = store.ReadSetting(def.section, def.key, def.words[def.firstRun]);
+            const auto index = std::find_if(def.words.cbegin(), def.words.cend(), [&](const QString &word) {
+                return word.compare(text.trimmed(), Qt::CaseInsensitive) == 0;
+            });
+            if (index == def.words.cend())
+                qCInfo(lcSettings).nospace().noquote() << "[" << def.section << "] " << def.key << "=" << text
+                                                       << " names none of " << def.words.join(QLatin1Char(' '))
+                                                       << "; using " << def.words[def.firstRun];
+            NumberOf(values, def) =
+                index == def.words.cend() ? def.firstRun : static_cast<int32_t>(index - def.words.cbegin());
+            continue;
+        }
         const QString text = store.ReadSetting(def.section, def.key, def.firstRun);
         const std::optional<int32_t> value = StoredInt(text);
         if (value && *value >= def.low && *value <= def.high
@@ -162,6 +185,8 @@ bool SaveSettings(SettingsStore &store, const SettingValues &values)
     for (const SettingDef &def : SettingDefs()) {
         if (def.kind == SettingDef::Kind::SoundPath)
             store.WriteSetting(def.section, def.key, values.SoundPath[def.slot]);
+        else if (!def.words.isEmpty())
+            store.WriteSetting(def.section, def.key, def.words.value(NumberOf(values, def), def.words[def.firstRun]));
         else
             store.WriteSetting(def.section, def.key, NumberOf(values, def));
     }
@@ -172,7 +197,9 @@ bool ResetSettings(SettingsStore &store)
 {
     for (const SettingDef &def : SettingDefs()) {
         const QString key = def.resetKey.isEmpty() ? def.key : def.resetKey;
-        if (def.reset)
+        if (def.reset && !def.words.isEmpty())
+            store.WriteSetting(def.section, key, def.words[*def.reset]);
+        else if (def.reset)
             store.WriteSetting(def.section, key, *def.reset);
         else if (def.resetPath)
             store.WriteSetting(def.section, key, DefaultSoundPath(def.slot));

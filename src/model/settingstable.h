@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -53,6 +54,10 @@ struct SettingValues {
     int32_t FourColour = 0;
     int32_t ReserveEdge = 0;
     int32_t Opacity = 100;
+    // The game followed and the user's seat, as indexes of GameWords() and SeatWords().
+    int32_t Game = 0;
+    int32_t MySeat = 2;
+    int32_t ShowPlayPanel = 1;
 
     bool operator==(const SettingValues &) const = default;
 };
@@ -81,6 +86,8 @@ struct SettingDef {
     QString resetKey;
     // When not empty, the only values the setting takes.
     QList<int32_t> allowed;
+    // When not empty, the setting is stored as one of these words, in any case; it holds the word's index.
+    QStringList words;
 
     bool is(SettingField number) const { return kind == Kind::Number && field == number; }
 };

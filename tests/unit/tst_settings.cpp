@@ -46,6 +46,9 @@ SettingValues DistinctTable()
     t.FourColour = 1;
     t.ReserveEdge = 1;
     t.Opacity = 45;
+    t.Game = 4;
+    t.MySeat = 5;
+    t.ShowPlayPanel = 0;
     return t;
 }
 
@@ -122,6 +125,9 @@ Deck=32
 FourColour=1
 ReserveEdge=1
 Opacity=45
+Game=Skat
+MySeat=Middlehand
+ShowPlayPanel=0
 )";
 
 // What "Reset All Options" leaves in an empty store, the program living in /opt/orvane.
@@ -169,6 +175,9 @@ Deck=54
 FourColour=0
 ReserveEdge=0
 Opacity=100
+Game=Free
+MySeat=South
+ShowPlayPanel=1
 )";
 
 } // namespace
@@ -263,6 +272,9 @@ private slots:
         QCOMPARE(t.FourColour, 0);
         QCOMPARE(t.ReserveEdge, 0);
         QCOMPARE(t.Opacity, 100);
+        QCOMPARE(t.Game, 0);
+        QCOMPARE(t.MySeat, 2);
+        QCOMPARE(t.ShowPlayPanel, 1);
         for (int slot = 0; slot < SoundSlotCount; ++slot)
             QCOMPARE(t.SoundEnabled[slot], slot < 6 ? 1 : 2);
         QCOMPARE(QDir::fromNativeSeparators(t.SoundPath[4]), QStringLiteral("/opt/orvane/media/card.wav"));
@@ -380,6 +392,24 @@ private slots:
         QTest::newRow("opacity kept") << "Extras"
                                       << "Opacity"
                                       << "40" << 40;
+        QTest::newRow("game in any case") << "Extras"
+                                          << "Game"
+                                          << " bRIDGE" << 3;
+        QTest::newRow("game that is none") << "Extras"
+                                           << "Game"
+                                           << "Poker" << 0;
+        QTest::newRow("game as a number") << "Extras"
+                                          << "Game"
+                                          << "2" << 0;
+        QTest::newRow("skat seat kept") << "Extras"
+                                        << "MySeat"
+                                        << "rearhand" << 6;
+        QTest::newRow("seat that is none") << "Extras"
+                                           << "MySeat"
+                                           << "Dummy" << 2;
+        QTest::newRow("play panel, not a switch") << "Extras"
+                                                  << "ShowPlayPanel"
+                                                  << "5" << 1;
         QTest::newRow("large scale kept") << "SystemSettings"
                                           << "BackImageScale"
                                           << "1000" << 1000;
@@ -406,7 +436,10 @@ private slots:
                                          {"Deck", t.Deck},
                                          {"FourColour", t.FourColour},
                                          {"ReserveEdge", t.ReserveEdge},
-                                         {"Opacity", t.Opacity}};
+                                         {"Opacity", t.Opacity},
+                                         {"Game", t.Game},
+                                         {"MySeat", t.MySeat},
+                                         {"ShowPlayPanel", t.ShowPlayPanel}};
         QCOMPARE(values.value(key), expected);
     }
 
