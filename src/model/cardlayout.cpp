@@ -53,7 +53,7 @@ int BandLines(const GridShape &s)
 
 int Lines(const GridShape &s)
 {
-    return BaseLines(s) + BandLines(s);
+    return BaseLines(s) + BandLines(s) + s.panelLines;
 }
 
 // Cells across the strip.
@@ -164,6 +164,36 @@ std::optional<QPoint> CountCell(const GridShape &s, PictureGroup group)
     default:
         return QPoint(0, band + 2);
     }
+}
+
+int PlayPanelLines(CardLayout layout)
+{
+    switch (layout) {
+    case CardLayout::Vertical:
+        return 5;
+    case CardLayout::NarrowVertical:
+        return 9;
+    case CardLayout::Horizontal:
+        return 5;
+    case CardLayout::NarrowHorizontal:
+        return 10;
+    }
+    return 0;
+}
+
+QRect PanelRect(const LayoutMetrics &m, const GridShape &s)
+{
+    if (s.panelLines <= 0)
+        return {};
+    const int first = Lines(s) - s.panelLines;
+    const int across = Across(s.layout);
+    QPoint from(0, first);
+    QPoint to(across - 1, first + s.panelLines - 1);
+    if (!IsVertical(s.layout)) {
+        from = from.transposed();
+        to = to.transposed();
+    }
+    return CellRect(m, from).united(CellRect(m, to));
 }
 
 QRect CellRect(const LayoutMetrics &m, QPoint cell)

@@ -55,7 +55,15 @@ struct GridShape {
     CardLayout layout = CardLayout::Vertical;
     bool countsBand = false;
     int deck = FullDeck;
+    // Lines at the grid's very end for the play panel, across the whole strip.
+    int panelLines = 0;
 };
+
+// The lines the play panel takes in a layout: enough for its lines of text
+// across the strip's thickness.
+int PlayPanelLines(CardLayout layout);
+// The play panel's rectangle in twips: its lines, gaps inside.
+QRect PanelRect(const LayoutMetrics &m, const GridShape &shape);
 
 // Sets the grid for a layout.
 void SetGridSize(LayoutMetrics &m, const GridShape &shape);

@@ -19,14 +19,14 @@ public:
         for (const CardTracker::Change &change : m_changes)
             m_tracker.write(change.card, change.after);
         if (m_hand)
-            m_tracker.writeHand(m_hand->second);
+            m_tracker.writeHand(m_hand->second, true);
     }
     void undo() override
     {
         for (auto change = m_changes.crbegin(); change != m_changes.crend(); ++change)
             m_tracker.write(change->card, change->before);
         if (m_hand)
-            m_tracker.writeHand(m_hand->first);
+            m_tracker.writeHand(m_hand->first, true);
     }
 
 private:
@@ -152,9 +152,21 @@ void CardTracker::changeHand(const HandRecord &after, const QString &stepName)
     record(changes, stepName, after);
 }
 
-void CardTracker::writeHand(const HandRecord &hand)
+void CardTracker::setMySeat(int seat)
 {
+    if (seat == m_hand.mySeat)
+        return;
+    HandRecord hand = m_hand;
+    hand.mySeat = seat;
+    writeHand(hand);
+}
+
+void CardTracker::writeHand(const HandRecord &hand, bool keepMySeat)
+{
+    const int mySeat = m_hand.mySeat;
     m_hand = hand;
+    if (keepMySeat)
+        m_hand.mySeat = mySeat;
     m_analysis = Analyse(m_hand);
     emit handChanged();
 }

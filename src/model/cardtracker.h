@@ -45,6 +45,9 @@ public:
     bool inGame() const { return m_hand.game != Game::Free; }
     // A fresh hand of a game (Free for none) on its deck: every card in play, no history.
     void startGame(const HandRecord &hand, int deck);
+    // The user's seat: whose marked cards are the user's own. No step: the history
+    // keeps the seat as it is now.
+    void setMySeat(int seat);
     // The card played by the seat whose turn it is, as one step; refused, nothing changes.
     PlayRefusal play(CardId card);
     // All cards back, tricks, contract and skat cleared, the game and seats kept: one step.
@@ -69,7 +72,7 @@ private:
     void record(const QList<Change> &changes, const QString &stepName,
                 std::optional<HandRecord> handAfter = std::nullopt);
     void write(CardId card, CardState state);
-    void writeHand(const HandRecord &hand);
+    void writeHand(const HandRecord &hand, bool keepMySeat = false);
     CardState &at(CardId card);
 
     std::array<std::array<CardState, 13>, AllCardGroups.size()> m_states;

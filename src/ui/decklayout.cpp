@@ -5,6 +5,7 @@
 #include "ui/cardimage.h"
 #include "ui/cardsleftview.h"
 #include "ui/deckview.h"
+#include "ui/playpanel.h"
 
 #include <QLabel>
 
@@ -27,7 +28,14 @@ CardLayout ChosenLayout()
 
 GridShape DeckLayout::shape(CardLayout cardLayout) const
 {
-    return GridShape{cardLayout, hasCountsBand(), m_deck.deck()};
+    return GridShape{cardLayout, hasCountsBand(), m_deck.deck(), hasPanel() ? PlayPanelLines(cardLayout) : 0};
+}
+
+void DeckLayout::setPanel(PlayPanel *panel, bool shown)
+{
+    m_panel = panel;
+    m_panelShown = shown;
+    ShowCardImages();
 }
 
 // Suits by rank first, then the jokers, then the menu pictures.
@@ -68,6 +76,8 @@ void DeckLayout::ShowCardImages()
 {
     if (!m_picturesShown)
         return;
+    if (m_panel)
+        m_panel->setVisible(m_panelShown);
     const int deck = m_deck.deck();
     forEachPicture([deck](PictureGroup group, int i, CardImage *image) {
         image->setVisible(group == PictureGroup::MenuPictures || InDeck({static_cast<CardGroup>(group), i}, deck));
@@ -88,6 +98,10 @@ void DeckLayout::placePictures(CardLayout cardLayout)
         if (const std::optional<QPoint> cell = PictureCell(shape(cardLayout), group, i))
             image->setGeometry(FaceRect(PixelsFromTwips(CellRect(m_metrics, *cell))));
     });
+    if (hasPanel()) {
+        m_panel->setGeometry(PixelsFromTwips(PanelRect(m_metrics, shape(cardLayout))));
+        m_panel->fitToCell(PixelsFromTwipsY(m_metrics.CellHeight));
+    }
     if (!hasCountsBand())
         return;
     for (CardGroup group : AllCardGroups) {

@@ -8,6 +8,7 @@
 class CardImage;
 class CardsLeftView;
 class DeckView;
+class PlayPanel;
 class QWidget;
 
 // The layout the settings choose; a number that names none is the vertical layout.
@@ -34,6 +35,10 @@ public:
 
     const LayoutMetrics &metrics() const { return m_metrics; }
 
+    // The play panel, given its lines at the grid's end while shown.
+    void setPanel(PlayPanel *panel, bool shown);
+    bool hasPanel() const { return m_panel && m_panelShown; }
+
 private:
     void SizeCardImages();
     void ShowCardImages();
@@ -44,4 +49,6 @@ private:
     CardsLeftView *m_counts;
     LayoutMetrics m_metrics;
     bool m_picturesShown = false;
+    PlayPanel *m_panel = nullptr;
+    bool m_panelShown = false;
 };

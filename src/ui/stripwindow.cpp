@@ -1,6 +1,7 @@
 #include "ui/stripwindow.h"
 
 #include "model/diagnostics.h"
+#include "model/playtexts.h"
 #include "model/programpaths.h"
 #include "model/settingsstore.h"
 #include "model/settingstable.h"
@@ -19,6 +20,8 @@
 #include "ui/menupicture.h"
 #include "ui/openwindows.h"
 #include "ui/picturesets.h"
+#include "ui/playmenus.h"
+#include "ui/playpanel.h"
 #include "ui/secondarywindow.h"
 #include "ui/shrinkingclose.h"
 #include "ui/trayicon.h"
@@ -26,6 +29,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -80,6 +84,8 @@ StripWindow::StripWindow(QWidget *parent)
     connect(keyboard, &CardKeyboard::menuKeyed, this, [this](int menu) { popUpMenu(menu, true); });
     connectMenus();
     m_layout = std::make_unique<DeckLayout>(*m_deck, menuPictures, m_cardsLeft);
+    m_playPanel = new PlayPanel(this, *m_cards);
+    m_playPanel->hide();
 
     // A display change fits the active window into the work area of the screen that holds the strip.
     OnWorkAreaChange(this, [this] {
@@ -100,11 +106,14 @@ StripWindow::StripWindow(QWidget *parent)
     });
     followSettings();
     showCardsLeft(Settings().ShowCardsLeft == 1);
-    m_cards->setDeck(Settings().Deck);
+    const Game game = static_cast<Game>(Settings().Game);
+    m_cards->startGame(NewHandRecord(game, SeatFromWord(game, Settings().MySeat)), Settings().Deck);
     if (Settings().Opacity != 100)
         setWindowOpacity(Settings().Opacity / 100.0);
     SetTopMost(this, Settings().alwaysOnTop == 1);
     LocaliseForm(this);
+    m_playMenus = new PlayMenus(this, m_menus, *m_cards);
+    showPlayPanel();
     m_trayIcon = new TrayIcon(this, m_menus.fileMenu);
     connect(m_trayIcon, &TrayIcon::shownChanged, this, &StripWindow::updateTaskBarState);
     setWindowTitle(SettingsAppName);
@@ -126,8 +135,14 @@ void StripWindow::followSettings()
             dockToLayout();
         else if (setting.is(&SettingValues::ShowCardsLeft))
             showCardsLeft(Settings().ShowCardsLeft == 1);
-        else if (setting.is(&SettingValues::Deck))
+        else if (setting.is(&SettingValues::Deck) && !m_cards->inGame())
             changeDeck(Settings().Deck);
+        else if (setting.is(&SettingValues::Game))
+            changeGame(static_cast<Game>(Settings().Game));
+        else if (setting.is(&SettingValues::MySeat))
+            m_cards->setMySeat(SeatFromWord(m_cards->hand().game, Settings().MySeat));
+        else if (setting.is(&SettingValues::ShowPlayPanel))
+            showPlayPanel();
         else if (setting.is(&SettingValues::FourColour))
             m_deck->refreshFaces();
         else if (setting.is(&SettingValues::Opacity))
@@ -192,6 +207,39 @@ void StripWindow::changeDeck(int deck)
     }
     const bool docked = m_ready && isDocked(m_layout->shape(ChosenLayout()));
     m_cards->setDeck(deck);
+    relayout(docked);
+}
+
+// Another game starts a fresh hand on the game's deck (Free on the chosen
+// deck), asked first while the hand holds anything; a No keeps the hand.
+void StripWindow::changeGame(Game game)
+{
+    if (game == m_cards->hand().game)
+        return;
+    const auto all = AllCards();
+    const bool played = !m_cards->hand().plays.isEmpty() || std::any_of(all.begin(), all.end(), [this](CardId card) {
+        return m_cards->state(card) != CardState::Normal;
+    });
+    if (played && !AskYesNo(this, ResString(TextId::NewGameQuestion), SettingsAppName)) {
+        SetSetting(&SettingValues::Game, static_cast<int>(m_cards->hand().game));
+        return;
+    }
+    const bool docked = m_ready && isDocked(m_layout->shape(ChosenLayout()));
+    m_cards->startGame(NewHandRecord(game, SeatFromWord(game, Settings().MySeat)), Settings().Deck);
+    m_layout->setPanel(m_playPanel, m_cards->inGame() && Settings().ShowPlayPanel == 1);
+    relayout(docked);
+}
+
+// The panel stands at the grid's end in a game, when asked for; the strip
+// keeps docked with its new length.
+void StripWindow::showPlayPanel()
+{
+    const bool shown = m_cards->inGame() && Settings().ShowPlayPanel == 1;
+    m_playPanel->setStacked(IsVertical(ChosenLayout()));
+    if (shown == m_layout->hasPanel())
+        return;
+    const bool docked = m_ready && isDocked(m_layout->shape(ChosenLayout()));
+    m_layout->setPanel(m_playPanel, shown);
     relayout(docked);
 }
 
@@ -287,10 +335,22 @@ void StripWindow::connectMenus()
 }
 
 // Every release sounds the card effect, also one that leaves the card as it is.
+// In a game a left click or a typed code is a play; a refused one changes
+// nothing, says why and sounds the desktop's alert.
 void StripWindow::cardReleased(CardId card, Qt::MouseButton button)
 {
-    if (const std::optional<CardAction> action = CardActionFor(button))
+    const std::optional<CardAction> action = CardActionFor(button);
+    if (action == CardAction::Clear && m_cards->inGame()) {
+        const int seat = m_cards->analysis().toPlay;
+        const PlayRefusal refusal = m_cards->play(card);
+        if (refusal != PlayRefusal::None) {
+            m_playPanel->showNote(RefusalText(refusal, card, m_cards->hand().game, seat));
+            QApplication::beep();
+            return;
+        }
+    } else if (action) {
         m_cards->apply(card, *action);
+    }
     PlaySoundEffect(SoundEffect::Card);
 }
 

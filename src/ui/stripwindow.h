@@ -15,6 +15,8 @@ class CardImage;
 class CardsLeftView;
 class QAction;
 class DeckView;
+class PlayMenus;
+class PlayPanel;
 class TrayIcon;
 
 // The main window: the deck laid out in its grid, kept on top and centred on
@@ -34,6 +36,8 @@ public:
     CardsLeftView &cardsLeft() { return *m_cardsLeft; }
     TwipsGeometry &outer() { return m_outer; }
     const MainMenus &menus() const { return m_menus; }
+    const PlayMenus &playMenus() const { return *m_playMenus; }
+    PlayPanel &playPanel() { return *m_playPanel; }
     // The grid of the last layout pass.
     const LayoutMetrics &layoutMetrics() const { return m_layout->metrics(); }
     TrayIcon *trayIcon() const { return m_trayIcon; }
@@ -87,6 +91,8 @@ private:
     void followSettings();
     void showCardsLeft(bool shown);
     void changeDeck(int deck);
+    void changeGame(Game game);
+    void showPlayPanel();
     void keepEdgeReserved();
     void addHistoryCommands();
     void setUpMenuPictures();
@@ -115,6 +121,8 @@ private:
     CardTracker *m_cards = nullptr;
     DeckView *m_deck = nullptr;
     CardsLeftView *m_cardsLeft = nullptr;
+    PlayPanel *m_playPanel = nullptr;
+    PlayMenus *m_playMenus = nullptr;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
     ScreenEdgeReservation m_reservedEdge;

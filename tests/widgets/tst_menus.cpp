@@ -26,7 +26,8 @@ QStringList Captions(const QMenu *menu)
 {
     QStringList captions;
     for (const QAction *action : menu->actions())
-        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        if (action->isVisible())
+            captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return captions;
 }
 
@@ -79,17 +80,18 @@ private slots:
     void menuTrees()
     {
         const MainMenus &m = m_window->menus();
-        QCOMPARE(Captions(m.mainMenu), (QStringList{"&File", "&View", "&Help", "&Options"}));
+        QCOMPARE(Captions(m.mainMenu), (QStringList{"&File", "&View", "&Help", "&Game", "&Options"}));
         QCOMPARE(Captions(m.fileMenu), QStringList{"&Exit"});
         QCOMPARE(Captions(m.viewMenu),
-                 (QStringList{"&Always On Top", "&Cards Left", "Orvane on The &Web", "&Splash Screen"}));
+                 (QStringList{"&Always On Top", "&Cards Left", "&Play Panel", "Orvane on The &Web", "&Splash Screen"}));
         QCOMPARE(Captions(m.helpMenu), (QStringList{"&Contents", "-", "&About", "-", "&EULA", "&Tips"}));
         QVERIFY(m.alwaysOnTopAction->isCheckable());
         QVERIFY(!m.alwaysOnTopAction->isChecked());
         QVERIFY(m.cardsLeftAction->isCheckable());
         QVERIFY(!m.cardsLeftAction->isChecked());
         // Nothing to take back yet: both greyed.
-        QCOMPARE(Captions(m.cardMenu), (QStringList{"Undo", "Redo", "-", "&Reset", "&Clear", "&Mark"}));
+        QCOMPARE(Captions(m.cardMenu), (QStringList{"Undo", "Redo", "-", "&Reset", "&Clear", "&Mark", "-", "&New Hand",
+                                                    "-", "&Save Hand…", "Cop&y Hand"}));
         QVERIFY(!m.cardMenu->actions().at(0)->isEnabled());
         QVERIFY(!m.cardMenu->actions().at(1)->isEnabled());
         for (QMenu *submenu : m.cardSubmenus) {

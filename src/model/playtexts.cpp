@@ -1,0 +1,100 @@
+#include "model/playtexts.h"
+
+#include "model/stringtable.h"
+#include <QRegularExpression>
+
+namespace {
+constexpr std::array<TextId, 4> TableSeats{TextId::SeatNorth, TextId::SeatEast, TextId::SeatSouth, TextId::SeatWest};
+constexpr std::array<TextId, 3> SkatSeats{TextId::SeatForehand, TextId::SeatMiddlehand, TextId::SeatRearhand};
+constexpr std::array<TextId, 4> SuitNames{TextId::SpadesName, TextId::HeartsName, TextId::DiamondsName,
+                                          TextId::ClubsName};
+const QString SuitSigns = QStringLiteral("♠♥♦♣");
+} // namespace
+
+QString SeatName(Game game, int seat)
+{
+    if (seat < 0 || seat >= SeatCount(game))
+        return {};
+    return ResString(game == Game::Skat ? SkatSeats[seat] : TableSeats[seat]);
+}
+
+QString SeatLetter(Game game, int seat)
+{
+    return SeatName(game, seat).left(1);
+}
+
+QString SideName(Game game, int seat)
+{
+    if (!HasPartnerships(game))
+        return SeatName(game, seat);
+    return ResString(seat % 2 == 0 ? TextId::NorthSouth : TextId::EastWest);
+}
+
+QString FollowName(Follow suit)
+{
+    if (suit == Follow::Trumps)
+        return PlainCaption(ResString(TextId::TrumpsMenu));
+    return ResString(SuitNames[static_cast<int>(suit)]);
+}
+
+QString SkatGameName(SkatGame game)
+{
+    switch (game) {
+    case SkatGame::Grand:
+        return ResString(TextId::GrandName);
+    case SkatGame::Null:
+        return ResString(TextId::NullName);
+    case SkatGame::Clubs:
+        return ResString(TextId::ClubsName);
+    case SkatGame::Spades:
+        return ResString(TextId::SpadesName);
+    case SkatGame::Hearts:
+        return ResString(TextId::HeartsName);
+    case SkatGame::Diamonds:
+        return ResString(TextId::DiamondsName);
+    }
+    return {};
+}
+
+QString CardShort(CardId card)
+{
+    if (card.group == CardGroup::Jokers)
+        return CardCode(card);
+    const QStringList ranks = ResString(TextId::RankLetters).split(QLatin1Char(' '));
+    return ranks.value(card.rank) + SuitSigns[static_cast<int>(card.group)];
+}
+
+QString ContractWords(const Contract &contract)
+{
+    const QString strain =
+        contract.trumps ? ResString(SuitNames[static_cast<int>(*contract.trumps)]) : ResString(TextId::NoTrumpsName);
+    QString words = QString::number(contract.level) + QLatin1Char(' ') + strain;
+    if (contract.doubled > 0)
+        words += QLatin1Char(' ') + QString(contract.doubled, QLatin1Char('X'));
+    return words;
+}
+
+QString RefusalText(PlayRefusal refusal, CardId card, Game game, int seatToPlay)
+{
+    switch (refusal) {
+    case PlayRefusal::AlreadyPlayed:
+        return ResString(TextId::RefusedPlayedText).arg(CardDisplayName(card));
+    case PlayRefusal::HeldByMe:
+        return ResString(TextId::RefusedHeldText).arg(CardDisplayName(card), SeatName(game, seatToPlay));
+    case PlayRefusal::LaidAside:
+        return ResString(TextId::RefusedSkatText).arg(CardDisplayName(card));
+    case PlayRefusal::HandOver:
+        return ResString(TextId::RefusedOverText);
+    case PlayRefusal::NotInGame:
+    case PlayRefusal::None:
+        break;
+    }
+    return {};
+}
+
+QString PlainCaption(const QString &caption)
+{
+    QString plain = caption;
+    plain.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return plain.remove(QStringLiteral("…")).trimmed();
+}

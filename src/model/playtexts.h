@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/handrecord.h"
+
+#include <QString>
+
+// The words the play is told in, in the user's language.
+QString SeatName(Game game, int seat);
+// The seat's first letter, for the compact lines of the panel.
+QString SeatLetter(Game game, int seat);
+// The side a seat plays for: its partnership in Bridge and Spades, else the seat.
+QString SideName(Game game, int seat);
+QString FollowName(Follow suit);
+QString SkatGameName(SkatGame game);
+// "10♦": the rank in the user's letters and the suit's sign.
+QString CardShort(CardId card);
+// "4 Spades", "3 No Trumps X".
+QString ContractWords(const Contract &contract);
+// What to tell the user when a play is refused.
+QString RefusalText(PlayRefusal refusal, CardId card, Game game, int seatToPlay);
+// A menu caption without its access key.
+QString PlainCaption(const QString &caption);

@@ -1,0 +1,250 @@
+#include "ui/playmenus.h"
+
+#include "model/cardentry.h"
+#include "model/cardtracker.h"
+#include "model/playtexts.h"
+#include "model/settingstable.h"
+#include "model/stringtable.h"
+#include "platform/soundeffects.h"
+#include "ui/mainmenus.h"
+#include "ui/secondarywindow.h"
+
+#include <QActionGroup>
+#include <QInputDialog>
+#include <QMenu>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+constexpr std::array<TextId, 5> GameCaptions{TextId::GameFree, TextId::GameHearts, TextId::GameSpades,
+                                             TextId::GameBridge, TextId::GameSkat};
+
+QMenu *NewMenu(QWidget *owner, const char *name, TextId caption)
+{
+    auto *menu = new QMenu(ResString(caption), owner);
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+QAction *NewAction(QObject *owner, const char *name, TextId caption)
+{
+    auto *action = new QAction(ResString(caption), owner);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+} // namespace
+
+PlayMenus::PlayMenus(QWidget *window, const MainMenus &menus, CardTracker &cards)
+    : QObject(window)
+    , m_window(window)
+    , m_cards(cards)
+{
+    gameMenu = NewMenu(window, "gameMenu", TextId::GameMenu);
+    auto *games = new QActionGroup(this);
+    for (Game game : AllGames) {
+        QAction *action = gameMenu->addAction(ResString(GameCaptions[static_cast<int>(game)]));
+        action->setObjectName(QStringLiteral("game") + GameWords()[static_cast<int>(game)]);
+        action->setCheckable(true);
+        games->addAction(action);
+        connect(action, &QAction::triggered, this, [game] { SetSetting(&SettingValues::Game, static_cast<int>(game)); });
+        m_gameActions.append(action);
+    }
+    gameMenu->addSeparator();
+    seatMenu = NewMenu(window, "seatMenu", TextId::MySeatMenu);
+    gameMenu->addMenu(seatMenu);
+    menus.mainMenu->insertMenu(menus.optionsAction, gameMenu);
+
+    playPanelAction = NewAction(window, "playPanelAction", TextId::PlayPanelItem);
+    playPanelAction->setCheckable(true);
+    menus.viewMenu->insertAction(menus.webSiteAction, playPanelAction);
+    connect(playPanelAction, &QAction::triggered, this,
+            [](bool checked) { SetSetting(&SettingValues::ShowPlayPanel, checked ? 1 : 0); });
+
+    QMenu *card = menus.cardMenu;
+    card->addSeparator();
+    newHandAction = NewAction(window, "newHandAction", TextId::NewHandItem);
+    newHandAction->setShortcut(QKeySequence::New);
+    card->addAction(newHandAction);
+    connect(newHandAction, &QAction::triggered, this, [this] {
+        m_cards.newHand(PlainCaption(newHandAction->text()));
+        PlaySoundEffect(SoundEffect::Group);
+    });
+    firstLeadMenu = NewMenu(window, "firstLeadMenu", TextId::FirstLeadMenu);
+    card->addMenu(firstLeadMenu);
+    trumpsMenu = NewMenu(window, "trumpsMenu", TextId::TrumpsMenu);
+    card->addMenu(trumpsMenu);
+    contractAction = NewAction(window, "contractAction", TextId::ContractItem);
+    card->addAction(contractAction);
+    connect(contractAction, &QAction::triggered, this, &PlayMenus::askContract);
+    declarerMenu = NewMenu(window, "declarerMenu", TextId::DeclarerMenu);
+    card->addMenu(declarerMenu);
+    skatCardsAction = NewAction(window, "skatCardsAction", TextId::SkatCardsItem);
+    card->addAction(skatCardsAction);
+    connect(skatCardsAction, &QAction::triggered, this, &PlayMenus::askSkatCards);
+    card->addSeparator();
+    saveHandAction = NewAction(window, "saveHandAction", TextId::SaveHandItem);
+    saveHandAction->setShortcut(QKeySequence::Save);
+    card->addAction(saveHandAction);
+    connect(saveHandAction, &QAction::triggered, this, &PlayMenus::saveHandRequested);
+    copyHandAction = NewAction(window, "copyHandAction", TextId::CopyHandItem);
+    card->addAction(copyHandAction);
+    connect(copyHandAction, &QAction::triggered, this, &PlayMenus::copyHandRequested);
+    // Their keys work while the strip is active, as undo's do.
+    window->addAction(newHandAction);
+    window->addAction(saveHandAction);
+
+    connect(&m_cards, &CardTracker::handChanged, this, &PlayMenus::follow);
+    connect(&ProgramSettings::instance(), &ProgramSettings::changed, this, [this](const SettingDef &setting) {
+        if (setting.is(&SettingValues::ShowPlayPanel) || setting.is(&SettingValues::MySeat))
+            follow();
+    });
+    follow();
+}
+
+// The menus show the hand as it is: its game, seats, trumps, and what can change now.
+void PlayMenus::follow()
+{
+    const HandRecord &hand = m_cards.hand();
+    const Game game = hand.game;
+    for (Game each : AllGames)
+        m_gameActions[static_cast<int>(each)]->setChecked(each == game);
+    const bool inGame = game != Game::Free;
+    playPanelAction->setChecked(Settings().ShowPlayPanel == 1);
+    playPanelAction->setEnabled(inGame);
+    buildSeatMenus();
+
+    trumpsMenu->clear();
+    const auto fixedRule = [this](TextId rule) {
+        QAction *action = trumpsMenu->addAction(ResString(rule));
+        action->setCheckable(true);
+        action->setChecked(true);
+        action->setEnabled(false);
+    };
+    if (game == Game::Skat) {
+        auto *types = new QActionGroup(trumpsMenu);
+        for (SkatGame type : AllSkatGames) {
+            QAction *action = trumpsMenu->addAction(SkatGameName(type));
+            action->setObjectName(QStringLiteral("skatGame%1").arg(static_cast<int>(type)));
+            action->setCheckable(true);
+            action->setChecked(hand.skatGame == type);
+            types->addAction(action);
+            connect(action, &QAction::triggered, this, [this, type, action] {
+                change([type](HandRecord &h) { h.skatGame = type; }, PlainCaption(action->text()));
+            });
+        }
+    } else if (game == Game::Spades) {
+        fixedRule(TextId::SpadesAlwaysTrumps);
+    } else if (game == Game::Hearts) {
+        fixedRule(TextId::NoTrumpsName);
+    }
+    trumpsMenu->menuAction()->setVisible(game == Game::Skat || game == Game::Spades || game == Game::Hearts);
+    firstLeadMenu->menuAction()->setVisible(inGame);
+    contractAction->setVisible(game == Game::Bridge);
+    declarerMenu->menuAction()->setVisible(game == Game::Skat);
+    skatCardsAction->setVisible(game == Game::Skat);
+}
+
+void PlayMenus::buildSeatMenus()
+{
+    const HandRecord &hand = m_cards.hand();
+    seatSubmenu(seatMenu, SeatFromWord(hand.game, Settings().MySeat), true, &PlayMenus::chooseMySeat);
+    seatMenu->menuAction()->setVisible(hand.game != Game::Free);
+    // The first lead is the table's before the first card; after it the play decides.
+    seatSubmenu(firstLeadMenu, hand.firstLeader, hand.plays.isEmpty(), &PlayMenus::chooseFirstLead);
+    seatSubmenu(declarerMenu, hand.skatDeclarer, true, &PlayMenus::chooseDeclarer);
+}
+
+QMenu *PlayMenus::seatSubmenu(QMenu *menu, int checked, bool enabled, void (PlayMenus::*choose)(int))
+{
+    menu->clear();
+    const Game game = m_cards.hand().game;
+    auto *seats = new QActionGroup(menu);
+    for (int seat = 0; seat < SeatCount(game); ++seat) {
+        QAction *action = menu->addAction(SeatName(game, seat));
+        action->setObjectName(menu->objectName() + QString::number(seat));
+        action->setCheckable(true);
+        action->setChecked(seat == checked);
+        seats->addAction(action);
+        connect(action, &QAction::triggered, this, [this, choose, seat] { (this->*choose)(seat); });
+    }
+    menu->setEnabled(enabled && SeatCount(game) > 0);
+    return menu;
+}
+
+void PlayMenus::chooseMySeat(int seat)
+{
+    SetSetting(&SettingValues::MySeat, SeatWord(m_cards.hand().game, seat));
+}
+
+void PlayMenus::chooseFirstLead(int seat)
+{
+    change([seat](HandRecord &h) { h.firstLeader = seat; }, PlainCaption(firstLeadMenu->title()));
+}
+
+void PlayMenus::chooseDeclarer(int seat)
+{
+    change([seat](HandRecord &h) { h.skatDeclarer = seat; }, PlainCaption(declarerMenu->title()));
+}
+
+void PlayMenus::change(const std::function<void(HandRecord &)> &edit, const QString &stepName)
+{
+    HandRecord after = m_cards.hand();
+    edit(after);
+    m_cards.changeHand(after, stepName);
+}
+
+void PlayMenus::askContract()
+{
+    const HandRecord &hand = m_cards.hand();
+    const QString current =
+        hand.contract ? ContractCall(*hand.contract) + QLatin1Char(' ') + QStringLiteral("NESW")[hand.contract->declarer]
+                      : QString();
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_window, PlainCaption(contractAction->text()),
+                                               ResString(TextId::ContractPrompt), QLineEdit::Normal, current, &ok);
+    if (!ok)
+        return;
+    const std::optional<Contract> contract = ParseContract(text);
+    if (!contract) {
+        ShowOkMessage(m_window, ResString(TextId::ContractInvalid).arg(text.trimmed()), SettingsAppName);
+        return;
+    }
+    change(
+        [&contract](HandRecord &h) {
+            h.contract = contract;
+            // The declarer's left-hand opponent leads, unless the play has begun.
+            if (h.plays.isEmpty())
+                h.firstLeader = (contract->declarer + 1) % 4;
+        },
+        PlainCaption(contractAction->text()));
+}
+
+void PlayMenus::askSkatCards()
+{
+    const HandRecord &hand = m_cards.hand();
+    QStringList current;
+    for (CardId card : hand.skat)
+        current << CardCode(card);
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(m_window, PlainCaption(skatCardsAction->text()), ResString(TextId::SkatCardsPrompt),
+                              QLineEdit::Normal, current.join(QLatin1Char(' ')), &ok);
+    if (!ok)
+        return;
+    const QStringList codes = text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    QList<CardId> skat;
+    for (const QString &code : codes)
+        if (const std::optional<CardId> card = CardFromCode(code))
+            skat.append(*card);
+    const bool valid = codes.size() == 2 && skat.size() == 2 && skat[0] != skat[1]
+                       && std::all_of(skat.begin(), skat.end(), [&hand](CardId card) {
+                              return InDeck(card, GameDeck(Game::Skat)) && card.group != CardGroup::Jokers
+                                     && !hand.played(card);
+                          });
+    if (!valid) {
+        ShowOkMessage(m_window, ResString(TextId::SkatCardsInvalid).arg(text.trimmed()), SettingsAppName);
+        return;
+    }
+    change([&skat](HandRecord &h) { h.skat = skat; }, PlainCaption(skatCardsAction->text()));
+}

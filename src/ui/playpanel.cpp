@@ -1,0 +1,228 @@
+#include "ui/playpanel.h"
+
+#include "model/cardtracker.h"
+#include "model/playtexts.h"
+#include "model/stringtable.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+#include <algorithm>
+
+PlayPanel::PlayPanel(QWidget *parent, const CardTracker &cards)
+    : QWidget(parent)
+    , m_cards(cards)
+{
+    setObjectName(QStringLiteral("playPanel"));
+    // Light text on a dark veil reads on every background the strip can have.
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(0, 0, 0, 120));
+    colours.setColor(QPalette::WindowText, Qt::white);
+    setPalette(colours);
+
+    static const char *const names[LineCount] = {
+        "title",  "turn",   "trick",  "lastTrick", "side0",  "side1",     "side2",  "side3", "void0", "void1",
+        "void2",  "void3",  "revoke", "trumpsOut", "pointsOut", "highCardPointsOut", "result", "note"};
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(4, 2, 4, 2);
+    m_grid->setSpacing(1);
+    for (int line = 0; line < LineCount; ++line) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(names[line]));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setTextFormat(Qt::PlainText);
+        m_lines[line] = label;
+    }
+    arrange();
+    connect(&m_cards, &CardTracker::handChanged, this, &PlayPanel::refresh);
+    refresh();
+}
+
+void PlayPanel::setStacked(bool stacked)
+{
+    if (stacked == m_stacked)
+        return;
+    m_stacked = stacked;
+    arrange();
+}
+
+void PlayPanel::fitToCell(int cellHeight)
+{
+    QFont text = font();
+    text.setPixelSize(std::clamp(cellHeight / 3, 8, 14));
+    setFont(text);
+    m_lineHeight = QFontMetrics(text).lineSpacing() + m_grid->verticalSpacing();
+    arrange();
+}
+
+// Stacked: a line each, the sides' and the voids' two to a line. In columns
+// across a wide strip: as many lines to a column as its height holds.
+void PlayPanel::arrange()
+{
+    for (QLabel *label : m_lines)
+        m_grid->removeWidget(label);
+    for (int row = 0; row < m_grid->rowCount(); ++row)
+        m_grid->setRowStretch(row, 0);
+    const int perColumn = std::max(1, (height() - 4) / std::max(1, m_lineHeight));
+    int row = 0, column = 0, paired = 0;
+    for (int line = 0; line < LineCount; ++line) {
+        QLabel *label = m_lines[line];
+        if (label->isHidden())
+            continue;
+        const bool pairs = (line >= Side0 && line <= Side3) || (line >= Void0 && line <= Void3);
+        if (!m_stacked) {
+            m_grid->addWidget(label, row, column);
+            if (++row == perColumn)
+                row = 0, ++column;
+            continue;
+        }
+        if (pairs) {
+            m_grid->addWidget(label, row, paired % 2);
+            if (++paired % 2 == 0)
+                ++row;
+            continue;
+        }
+        if (paired % 2 == 1)
+            ++row;
+        paired = 0;
+        m_grid->addWidget(label, row++, 0, 1, 2);
+    }
+    m_grid->setRowStretch(m_grid->rowCount(), 1);
+}
+
+void PlayPanel::showNote(const QString &text)
+{
+    setLine(NoteLine, text);
+    arrange();
+}
+
+QString PlayPanel::lineText(const QString &name) const
+{
+    const QLabel *label = findChild<QLabel *>(name);
+    return label && !label->isHidden() ? label->accessibleName() : QString();
+}
+
+void PlayPanel::setLine(Line line, const QString &shown, const QString &spoken)
+{
+    QLabel *label = m_lines[line];
+    label->setText(shown);
+    label->setAccessibleName(spoken.isEmpty() ? shown : spoken);
+    label->setVisible(!shown.isEmpty());
+}
+
+void PlayPanel::refresh()
+{
+    const HandRecord &hand = m_cards.hand();
+    const HandAnalysis &a = m_cards.analysis();
+    const Game game = hand.game;
+    for (int line = 0; line < LineCount; ++line)
+        setLine(Line(line), {});
+    if (game == Game::Free)
+        return;
+    const auto seat = [game](int s) { return SeatName(game, s); };
+    const auto letter = [game](int s) { return SeatLetter(game, s); };
+    const auto trickLine = [&](const Trick &trick, QString *spoken) {
+        QStringList shown, words;
+        for (int i = 0; i < trick.cards.size(); ++i) {
+            const int s = trick.seatOf(i, hand.seatCount());
+            shown << letter(s) + QLatin1Char(' ') + CardShort(trick.cards[i]);
+            words << seat(s) + QLatin1Char(' ') + CardDisplayName(trick.cards[i]);
+        }
+        *spoken = words.join(QStringLiteral(", "));
+        return shown.join(QStringLiteral("  "));
+    };
+
+    // What is played: the contract or game type, and the declarer.
+    const int declarer = hand.declarer();
+    if (game == Game::Bridge && hand.contract) {
+        const int still = std::max(0, TricksNeeded(*hand.contract) - DeclarerTricks(hand, a));
+        const QString call = ContractCall(*hand.contract);
+        setLine(TitleLine, QStringLiteral("%1 %2 · %3").arg(call, letter(declarer)).arg(still),
+                ResString(TextId::ContractText).arg(ContractWords(*hand.contract), seat(declarer)).arg(still));
+    } else if (game == Game::Skat) {
+        const QString type = SkatGameName(hand.skatGame);
+        setLine(TitleLine, declarer == NoSeat ? type : QStringLiteral("%1 · %2").arg(type, letter(declarer)),
+                declarer == NoSeat ? type : ResString(TextId::SkatGameText).arg(type, seat(declarer)));
+    } else {
+        setLine(TitleLine, PlainCaption(ResString(game == Game::Hearts   ? TextId::GameHearts
+                                              : game == Game::Spades ? TextId::GameSpades
+                                                                     : TextId::GameBridge)));
+    }
+
+    if (a.over)
+        setLine(TurnLine, ResString(TextId::HandOverText));
+    else
+        setLine(TurnLine, QStringLiteral("▶ ") + seat(a.toPlay), ResString(TextId::ToPlayText).arg(seat(a.toPlay)));
+    QString words;
+    if (const Trick *trick = a.current()) {
+        const QString shown = trickLine(*trick, &words);
+        setLine(TrickLine, shown, ResString(TextId::TrickText).arg(words));
+    }
+    if (const Trick *last = a.lastComplete()) {
+        const QString shown = trickLine(*last, &words);
+        setLine(LastLine, shown + QStringLiteral(" ▸ ") + letter(last->winner),
+                ResString(TextId::LastTrickText).arg(words, seat(last->winner)));
+    }
+
+    // Tricks by side, with the points taken where cards count.
+    const bool sides = HasPartnerships(game);
+    const bool points = game == Game::Hearts || game == Game::Skat;
+    const int lines = sides ? 2 : hand.seatCount();
+    for (int s = 0; s < lines; ++s) {
+        const int tricks = a.sideTricks(game, s);
+        const QString name = SideName(game, s);
+        const QString shortName = sides ? letter(s) + letter(s + 2) : letter(s);
+        QString spoken = points ? ResString(TextId::TricksPointsText).arg(name).arg(tricks).arg(a.pointsTaken[s])
+                         : tricks == 1 ? ResString(TextId::OneTrickText).arg(name)
+                                       : ResString(TextId::TricksText).arg(name).arg(tricks);
+        QString shown = QStringLiteral("%1 %2").arg(shortName).arg(tricks);
+        if (points)
+            shown += QStringLiteral(" · %1").arg(a.pointsTaken[s]);
+        setLine(Line(Side0 + s), shown, spoken);
+    }
+
+    for (int s = 0; s < hand.seatCount(); ++s) {
+        if (a.voids[s].isEmpty())
+            continue;
+        QStringList signs, names;
+        for (Follow suit : a.voids[s]) {
+            signs << (suit == Follow::Trumps ? FollowName(suit) : QString(QStringLiteral("♠♥♦♣")[int(suit)]));
+            names << FollowName(suit);
+        }
+        setLine(Line(Void0 + s), letter(s) + QStringLiteral(": ") + signs.join(QString()),
+                ResString(TextId::VoidText).arg(seat(s), names.join(QStringLiteral(", "))));
+    }
+    if (!a.revokes.isEmpty()) {
+        const Revoke &r = a.revokes.last();
+        const QString spoken = ResString(TextId::RevokeText).arg(seat(r.seat), FollowName(r.suit));
+        setLine(RevokeLine, QStringLiteral("⚠ ") + spoken, spoken);
+    }
+
+    const bool trumps = game == Game::Spades || game == Game::Skat
+                        || (game == Game::Bridge && hand.contract && hand.contract->trumps);
+    if (trumps && !(game == Game::Skat && hand.skatGame == SkatGame::Null))
+        setLine(TrumpsLine, ResString(TextId::TrumpsOutText).arg(a.trumpsOut));
+    if (points && !(game == Game::Skat && hand.skatGame == SkatGame::Null))
+        setLine(PointsLine, ResString(TextId::PointsOutText).arg(a.pointsOut));
+    if (game == Game::Bridge)
+        setLine(HighCardsLine, ResString(TextId::HighCardPointsOutText).arg(a.highCardPointsOut));
+
+    if (game == Game::Bridge && hand.contract && a.over) {
+        const int taken = DeclarerTricks(hand, a);
+        const bool made = taken >= TricksNeeded(*hand.contract);
+        setLine(ResultLine, ResString(TextId::BridgeResultText)
+                            .arg(taken)
+                            .arg(SideName(game, declarer), ResString(made ? TextId::MadeText : TextId::DownText)));
+    } else if (game == Game::Hearts && a.moonShooter != NoSeat) {
+        setLine(ResultLine, ResString(TextId::MoonText).arg(seat(a.moonShooter)));
+    } else if (game == Game::Skat && declarer != NoSeat && a.over) {
+        const bool won = hand.skatGame == SkatGame::Null ? a.tricksWon[declarer] == 0
+                                                         : DeclarerPoints(hand, a) >= SkatPointsToWin;
+        setLine(ResultLine, ResString(TextId::SkatResultText)
+                            .arg(DeclarerPoints(hand, a))
+                            .arg(ResString(won ? TextId::WonText : TextId::LostText)));
+    }
+    arrange();
+}

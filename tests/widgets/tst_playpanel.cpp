@@ -1,0 +1,254 @@
+// The strip following a game: plays by click and code, refusals, the panel's
+// lines as a screen reader hears them, its place in the strip, and the menus.
+#include "recordingplayer.h"
+#include "testsupport.h"
+
+#include "app/application.h"
+#include "model/cardentry.h"
+#include "model/stringtable.h"
+#include "platform/soundeffects.h"
+#include "ui/cardimage.h"
+#include "ui/deckview.h"
+#include "ui/playmenus.h"
+#include "ui/playpanel.h"
+#include "ui/stripwindow.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+class TestPlayPanel : public QObject {
+    Q_OBJECT
+
+    RecordingPlayer m_player;
+    QPointer<StripWindow> m_window;
+
+    CardTracker &cards() { return m_window->cards(); }
+    PlayPanel &panel() { return m_window->playPanel(); }
+    const PlayMenus &menus() { return m_window->playMenus(); }
+    QString line(const char *name) { return panel().lineText(QString::fromLatin1(name)); }
+    void type(const QString &keys)
+    {
+        for (QChar key : keys)
+            QTest::keyClick(m_window, key.toLatin1());
+    }
+    static CardId card(const char *code) { return *CardFromCode(QString::fromLatin1(code)); }
+    void chooseGame(Game game)
+    {
+        m_window->findChild<QAction *>(QStringLiteral("game") + GameWords()[static_cast<int>(game)])->trigger();
+    }
+    // Answers the next input dialog with a text.
+    static void answerInput(const QString &text)
+    {
+        QTimer::singleShot(0, [text] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->setTextValue(text);
+            dialog->accept();
+        });
+    }
+
+private slots:
+    void init()
+    {
+        StartFromFirstRun();
+        SetSetting(&SettingValues::SplashOnOff, 0);
+        SetSetting(&SettingValues::TipsOnOff, 0);
+        SetSetting(&SettingValues::ShrinkWindow, 0);
+        SetWavePlayer(&m_player);
+        Application::instance().start();
+        m_window = Application::instance().mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_window->activateWindow();
+        QTRY_VERIFY(m_window->isActiveWindow());
+    }
+
+    void cleanup()
+    {
+        if (m_window)
+            m_window->close();
+        QTRY_VERIFY(!m_window);
+        SetWavePlayer(nullptr);
+        QVERIFY(LoadStringTableFor(QLocale(QStringLiteral("en_US"))));
+    }
+
+    // Free is the strip as it always was: no panel, the chosen deck. A game shows its deck and the panel.
+    void gamesShowTheirDeckAndPanel()
+    {
+        SetSetting(&SettingValues::Deck, 24);
+        QCOMPARE(cards().deck(), 24);
+        QVERIFY(panel().isHidden());
+        chooseGame(Game::Skat);
+        QCOMPARE(Settings().Game, static_cast<int>(Game::Skat));
+        QCOMPARE(cards().deck(), 32);
+        QVERIFY(panel().isVisible());
+        QCOMPARE(line("turn"), QStringLiteral("To play: Forehand"));
+        chooseGame(Game::Bridge);
+        QCOMPARE(cards().deck(), 52);
+        QCOMPARE(Settings().Deck, 24); // the setting stays for Free
+        m_window->playMenus().playPanelAction->trigger();
+        QCOMPARE(Settings().ShowPlayPanel, 0);
+        QVERIFY(panel().isHidden());
+        m_window->playMenus().playPanelAction->trigger();
+        QVERIFY(panel().isVisible());
+        chooseGame(Game::Free);
+        QCOMPARE(cards().deck(), 24);
+        QVERIFY(panel().isHidden());
+    }
+
+    // The panel stands after the last card line, across the strip, clear of the cards.
+    void panelStandsAtTheStripsEnd_data()
+    {
+        QTest::addColumn<int>("layout");
+        for (int layout = 0; layout < 4; ++layout)
+            QTest::addRow("layout %d", layout) << layout;
+    }
+    void panelStandsAtTheStripsEnd()
+    {
+        QFETCH(int, layout);
+        SetSetting(&SettingValues::CardLayout, layout);
+        chooseGame(Game::Hearts);
+        const QRect strip = m_window->rect();
+        const QRect onPanel = panel().geometry();
+        QVERIFY(strip.contains(onPanel));
+        QRect cardsArea;
+        for (CardId each : AllCards())
+            if (InDeck(each, 52))
+                cardsArea |= m_window->deck().card(each.group, each.rank)->geometry();
+        QVERIFY2(!cardsArea.intersects(onPanel), "the panel covers cards");
+        if (IsVertical(static_cast<CardLayout>(layout))) {
+            QVERIFY(onPanel.top() >= cardsArea.bottom());
+            QVERIFY(onPanel.width() >= cardsArea.width() * 9 / 10);
+        } else {
+            QVERIFY(onPanel.left() >= cardsArea.right());
+            QVERIFY(onPanel.height() >= cardsArea.height() * 9 / 10);
+        }
+    }
+
+    // Typed codes are plays by the seat to play; the panel follows each one, and undo.
+    void panelFollowsThePlay()
+    {
+        chooseGame(Game::Spades);
+        // The user sits South: West leads.
+        type(QStringLiteral("AH KH"));
+        QCOMPARE(line("turn"), QStringLiteral("To play: East"));
+        QCOMPARE(line("trick"), QStringLiteral("Trick: West Ace of Hearts, North King of Hearts"));
+        type(QStringLiteral("2H 2S"));
+        QCOMPARE(line("lastTrick"), QStringLiteral("Last trick: West Ace of Hearts, North King of Hearts, East Two "
+                                                   "of Hearts, South Two of Spades, won by South"));
+        QCOMPARE(line("side0"), QStringLiteral("North-South: 1 trick"));
+        QCOMPARE(line("side1"), QStringLiteral("East-West: 0 tricks"));
+        QCOMPARE(line("void2"), QStringLiteral("South: void in Hearts"));
+        QCOMPARE(line("trumpsOut"), QStringLiteral("Trumps out: 12"));
+        QCOMPARE(line("turn"), QStringLiteral("To play: South"));
+        QCOMPARE(line("trick"), QString());
+        QCOMPARE(cards().state(card("2S")), CardState::Cleared);
+
+        cards().history().undo();
+        QCOMPARE(line("side0"), QStringLiteral("North-South: 0 tricks"));
+        QCOMPARE(line("void2"), QString());
+        QCOMPARE(line("turn"), QStringLiteral("To play: South"));
+        QCOMPARE(line("trick").count(QLatin1Char(',')), 2);
+    }
+
+    // A card the user holds is not another seat's to play, a card played is not
+    // played twice: refused, said, and nothing changes.
+    void refusedPlaysChangeNothing()
+    {
+        chooseGame(Game::Hearts);
+        type(QStringLiteral("Q")); // Shift on the last key marks it: the user's own card
+        QTest::keyClick(m_window, Qt::Key_S, Qt::ShiftModifier);
+        QCOMPARE(cards().state(card("QS")), CardState::Marked);
+        const int steps = cards().history().count();
+        type(QStringLiteral("QS"));
+        QCOMPARE(cards().state(card("QS")), CardState::Marked);
+        QCOMPARE(cards().history().count(), steps);
+        QCOMPARE(line("note"), QStringLiteral("You hold Queen of Spades: it is not West's card."));
+        type(QStringLiteral("2C"));
+        QCOMPARE(line("note"), QString()); // a play clears the note
+        m_player.plays.clear();
+        type(QStringLiteral("2C"));
+        QCOMPARE(line("note"), QStringLiteral("Two of Clubs has already been played."));
+        QVERIFY(m_player.plays.isEmpty()); // the alert, not the card's sound
+        QCOMPARE(cards().hand().plays.size(), 1);
+    }
+
+    void bridgeContractFromTheMenu()
+    {
+        chooseGame(Game::Bridge);
+        QVERIFY(menus().contractAction->isVisible());
+        QVERIFY(!menus().skatCardsAction->isVisible());
+        answerInput(QStringLiteral("4s n"));
+        menus().contractAction->trigger();
+        QVERIFY(cards().hand().contract);
+        QCOMPARE(ContractCall(*cards().hand().contract), QStringLiteral("4S"));
+        QCOMPARE(line("turn"), QStringLiteral("To play: East")); // the declarer's left-hand opponent
+        QCOMPARE(line("title"), QStringLiteral("Contract: 4 Spades by North, 10 more tricks needed"));
+        QCOMPARE(line("highCardPointsOut"), QStringLiteral("High-card points out: 40"));
+
+        // A text that is no contract: a message, and nothing changes.
+        const HandRecord before = cards().hand();
+        answerInput(QStringLiteral("5Z Q"));
+        QTimer::singleShot(50, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QVERIFY(box->text().startsWith(QStringLiteral("\"5Z Q\" is no contract.")));
+            box->accept();
+        });
+        menus().contractAction->trigger();
+        QCOMPARE(cards().hand(), before);
+    }
+
+    void skatMenus()
+    {
+        chooseGame(Game::Skat);
+        QVERIFY(menus().declarerMenu->menuAction()->isVisible());
+        QVERIFY(!menus().contractAction->isVisible());
+        menus().trumpsMenu->findChild<QAction *>(QStringLiteral("skatGame3"))->trigger(); // Hearts
+        QCOMPARE(cards().hand().skatGame, SkatGame::Hearts);
+        menus().declarerMenu->actions().at(1)->trigger();
+        QCOMPARE(cards().hand().skatDeclarer, Middlehand);
+        QCOMPARE(line("title"), QStringLiteral("Hearts, declarer Middlehand"));
+        answerInput(QStringLiteral("7c jd"));
+        menus().skatCardsAction->trigger();
+        QCOMPARE(cards().hand().skat, (QList<CardId>{card("7C"), card("JD")}));
+        QCOMPARE(cards().state(card("JD")), CardState::Cleared);
+        QCOMPARE(line("pointsOut"), QStringLiteral("Points out: 118"));
+        QCOMPARE(line("trumpsOut"), QStringLiteral("Trumps out: 10"));
+    }
+
+    void newHandKeepsTheTable()
+    {
+        chooseGame(Game::Hearts);
+        menus().firstLeadMenu->actions().at(North)->trigger();
+        QCOMPARE(line("turn"), QStringLiteral("To play: North"));
+        type(QStringLiteral("2C 3C"));
+        QVERIFY(!menus().firstLeadMenu->isEnabled()); // the play has begun
+        menus().newHandAction->trigger();
+        QVERIFY(cards().hand().plays.isEmpty());
+        QCOMPARE(cards().state(card("2C")), CardState::Normal);
+        QCOMPARE(line("turn"), QStringLiteral("To play: North"));
+        QVERIFY(menus().firstLeadMenu->isEnabled());
+        QCOMPARE(Settings().Game, static_cast<int>(Game::Hearts));
+    }
+
+    void germanPanel()
+    {
+        QVERIFY(LoadStringTableFor(QLocale(QStringLiteral("de_DE"))));
+        m_window->close();
+        QTRY_VERIFY(!m_window);
+        init();
+        chooseGame(Game::Skat);
+        type(QStringLiteral("JC 7H"));
+        QCOMPARE(line("turn"), QStringLiteral("Am Zug: Hinterhand"));
+        QCOMPARE(line("void1"), QStringLiteral("Mittelhand: kein Trumpf mehr"));
+    }
+};
+
+QTEST_MAIN(TestPlayPanel)
+#include "tst_playpanel.moc"
