@@ -10,6 +10,7 @@
 #include "ui/background.h"
 #include "ui/cardimage.h"
 #include "ui/deckview.h"
+#include "ui/playpanel.h"
 #include "ui/stripwindow.h"
 
 #include <QApplication>
@@ -50,6 +51,80 @@ template <typename F> double MedianMs(int runs, F f)
 void Report(const char *what, double ms, double goal)
 {
     std::printf("%-46s median %7.3f ms   (goal < %g ms)\n", what, ms, goal);
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void Release(CardImage *card, Qt::MouseButton button)
+{
+    const QPointF inside(card->width() / 2.0, card->height() / 2.0);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, card->mapToGlobal(inside), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(card, &release);
+}
+
+// A play in a game, to its card and the panel painted, against a mark (the
+// plain tracker's click, the card alone painted), alternating; then a whole
+// hand entered and taken back, per step, in a game and in Free.
+void PlayTimings(StripWindow *window)
+{
+    CardTracker &cards = window->cards();
+    SetSetting(&SettingValues::CardLayout, 0);
+    window->resize(200, 900);
+    SetSetting(&SettingValues::Game, static_cast<int>(Game::Hearts));
+    QApplication::processEvents();
+    CardImage *played = window->deck().card(CardGroup::Clubs, 0);
+    CardImage *marked = window->deck().card(CardGroup::Hearts, 5);
+    std::vector<double> plays, marks;
+    QElapsedTimer timer;
+    for (int i = 0; i < 400; ++i) {
+        if (i % 2 == 0) {
+            timer.start();
+            Release(played, Qt::LeftButton);
+            played->repaint();
+            window->playPanel().repaint();
+            plays.push_back(timer.nsecsElapsed() / 1e6);
+            cards.history().undo();
+        } else {
+            timer.start();
+            Release(marked, Qt::RightButton);
+            marked->repaint();
+            marks.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        QApplication::processEvents();
+    }
+    Report("play to card and panel painted (Hearts)", Median(plays), 2);
+    Report("mark to card painted (reference)", Median(marks), 2);
+    std::printf("%-46s %7.2fx\n", "play / mark", Median(plays) / Median(marks));
+
+    // 52 plays then 52 undos, the panel following each; Free clears the same cards.
+    QList<CardImage *> hand;
+    for (CardId card : AllCards())
+        if (card.group != CardGroup::Jokers)
+            hand.append(window->deck().card(card.group, card.rank));
+    std::vector<double> inGame, inFree;
+    for (int round = 0; round < 10; ++round) {
+        for (Game game : {Game::Hearts, Game::Free}) {
+            SetSetting(&SettingValues::Game, static_cast<int>(game));
+            SetSetting(&SettingValues::Deck, 52);
+            QApplication::processEvents();
+            timer.start();
+            for (CardImage *card : hand)
+                Release(card, Qt::LeftButton);
+            for (int i = 0; i < hand.size(); ++i)
+                cards.history().undo();
+            QApplication::processEvents();
+            (game == Game::Free ? inFree : inGame).push_back(timer.nsecsElapsed() / 1e6 / (2 * hand.size()));
+        }
+    }
+    Report("whole hand entered and undone, per step (Hearts)", Median(inGame), 2);
+    Report("whole deck cleared and undone, per step (Free)", Median(inFree), 2);
+    std::printf("%-46s %7.2fx\n", "game / Free", Median(inGame) / Median(inFree));
+    SetSetting(&SettingValues::Game, static_cast<int>(Game::Free));
 }
 
 } // namespace
@@ -102,5 +177,6 @@ int main(int argc, char *argv[])
                         card->repaint();
                     }),
            16);
+    PlayTimings(window);
     return 0;
 }

@@ -106,10 +106,15 @@ QString PlayPanel::lineText(const QString &name) const
 
 void PlayPanel::setLine(Line line, const QString &shown, const QString &spoken)
 {
+    // Only what changed: a play changes a few lines of the panel.
     QLabel *label = m_lines[line];
-    label->setText(shown);
-    label->setAccessibleName(spoken.isEmpty() ? shown : spoken);
-    label->setVisible(!shown.isEmpty());
+    if (label->text() != shown)
+        label->setText(shown);
+    const QString name = spoken.isEmpty() ? shown : spoken;
+    if (label->accessibleName() != name)
+        label->setAccessibleName(name);
+    if (label->isHidden() != shown.isEmpty())
+        label->setVisible(!shown.isEmpty());
 }
 
 void PlayPanel::refresh()
@@ -117,10 +122,23 @@ void PlayPanel::refresh()
     const HandRecord &hand = m_cards.hand();
     const HandAnalysis &a = m_cards.analysis();
     const Game game = hand.game;
-    for (int line = 0; line < LineCount; ++line)
-        setLine(Line(line), {});
+    // The lines worked out first, then each label changed once, and only
+    // rearranged when a line comes or goes.
+    std::array<std::pair<QString, QString>, LineCount> next;
+    const auto put = [&next](int line, const QString &shown, const QString &spoken = {}) {
+        next[line] = {shown, spoken};
+    };
+    const auto apply = [&] {
+        bool moved = false;
+        for (int line = 0; line < LineCount; ++line) {
+            moved = moved || m_lines[line]->isHidden() != next[line].first.isEmpty();
+            setLine(Line(line), next[line].first, next[line].second);
+        }
+        if (moved)
+            arrange();
+    };
     if (game == Game::Free)
-        return;
+        return apply();
     const auto seat = [game](int s) { return SeatName(game, s); };
     const auto letter = [game](int s) { return SeatLetter(game, s); };
     const auto trickLine = [&](const Trick &trick, QString *spoken) {
@@ -139,30 +157,30 @@ void PlayPanel::refresh()
     if (game == Game::Bridge && hand.contract) {
         const int still = std::max(0, TricksNeeded(*hand.contract) - DeclarerTricks(hand, a));
         const QString call = ContractCall(*hand.contract);
-        setLine(TitleLine, QStringLiteral("%1 %2 · %3").arg(call, letter(declarer)).arg(still),
+        put(TitleLine, QStringLiteral("%1 %2 · %3").arg(call, letter(declarer)).arg(still),
                 ResString(TextId::ContractText).arg(ContractWords(*hand.contract), seat(declarer)).arg(still));
     } else if (game == Game::Skat) {
         const QString type = SkatGameName(hand.skatGame);
-        setLine(TitleLine, declarer == NoSeat ? type : QStringLiteral("%1 · %2").arg(type, letter(declarer)),
+        put(TitleLine, declarer == NoSeat ? type : QStringLiteral("%1 · %2").arg(type, letter(declarer)),
                 declarer == NoSeat ? type : ResString(TextId::SkatGameText).arg(type, seat(declarer)));
     } else {
-        setLine(TitleLine, PlainCaption(ResString(game == Game::Hearts   ? TextId::GameHearts
+        put(TitleLine, PlainCaption(ResString(game == Game::Hearts   ? TextId::GameHearts
                                               : game == Game::Spades ? TextId::GameSpades
                                                                      : TextId::GameBridge)));
     }
 
     if (a.over)
-        setLine(TurnLine, ResString(TextId::HandOverText));
+        put(TurnLine, ResString(TextId::HandOverText));
     else
-        setLine(TurnLine, QStringLiteral("▶ ") + seat(a.toPlay), ResString(TextId::ToPlayText).arg(seat(a.toPlay)));
+        put(TurnLine, QStringLiteral("▶ ") + seat(a.toPlay), ResString(TextId::ToPlayText).arg(seat(a.toPlay)));
     QString words;
     if (const Trick *trick = a.current()) {
         const QString shown = trickLine(*trick, &words);
-        setLine(TrickLine, shown, ResString(TextId::TrickText).arg(words));
+        put(TrickLine, shown, ResString(TextId::TrickText).arg(words));
     }
     if (const Trick *last = a.lastComplete()) {
         const QString shown = trickLine(*last, &words);
-        setLine(LastLine, shown + QStringLiteral(" ▸ ") + letter(last->winner),
+        put(LastLine, shown + QStringLiteral(" ▸ ") + letter(last->winner),
                 ResString(TextId::LastTrickText).arg(words, seat(last->winner)));
     }
 
@@ -180,7 +198,7 @@ void PlayPanel::refresh()
         QString shown = QStringLiteral("%1 %2").arg(shortName).arg(tricks);
         if (points)
             shown += QStringLiteral(" · %1").arg(a.pointsTaken[s]);
-        setLine(Line(Side0 + s), shown, spoken);
+        put(Side0 + s, shown, spoken);
     }
 
     for (int s = 0; s < hand.seatCount(); ++s) {
@@ -191,38 +209,38 @@ void PlayPanel::refresh()
             signs << (suit == Follow::Trumps ? FollowName(suit) : QString(QStringLiteral("♠♥♦♣")[int(suit)]));
             names << FollowName(suit);
         }
-        setLine(Line(Void0 + s), letter(s) + QStringLiteral(": ") + signs.join(QString()),
+        put(Void0 + s, letter(s) + QStringLiteral(": ") + signs.join(QString()),
                 ResString(TextId::VoidText).arg(seat(s), names.join(QStringLiteral(", "))));
     }
     if (!a.revokes.isEmpty()) {
         const Revoke &r = a.revokes.last();
         const QString spoken = ResString(TextId::RevokeText).arg(seat(r.seat), FollowName(r.suit));
-        setLine(RevokeLine, QStringLiteral("⚠ ") + spoken, spoken);
+        put(RevokeLine, QStringLiteral("⚠ ") + spoken, spoken);
     }
 
     const bool trumps = game == Game::Spades || game == Game::Skat
                         || (game == Game::Bridge && hand.contract && hand.contract->trumps);
     if (trumps && !(game == Game::Skat && hand.skatGame == SkatGame::Null))
-        setLine(TrumpsLine, ResString(TextId::TrumpsOutText).arg(a.trumpsOut));
+        put(TrumpsLine, ResString(TextId::TrumpsOutText).arg(a.trumpsOut));
     if (points && !(game == Game::Skat && hand.skatGame == SkatGame::Null))
-        setLine(PointsLine, ResString(TextId::PointsOutText).arg(a.pointsOut));
+        put(PointsLine, ResString(TextId::PointsOutText).arg(a.pointsOut));
     if (game == Game::Bridge)
-        setLine(HighCardsLine, ResString(TextId::HighCardPointsOutText).arg(a.highCardPointsOut));
+        put(HighCardsLine, ResString(TextId::HighCardPointsOutText).arg(a.highCardPointsOut));
 
     if (game == Game::Bridge && hand.contract && a.over) {
         const int taken = DeclarerTricks(hand, a);
         const bool made = taken >= TricksNeeded(*hand.contract);
-        setLine(ResultLine, ResString(TextId::BridgeResultText)
+        put(ResultLine, ResString(TextId::BridgeResultText)
                             .arg(taken)
                             .arg(SideName(game, declarer), ResString(made ? TextId::MadeText : TextId::DownText)));
     } else if (game == Game::Hearts && a.moonShooter != NoSeat) {
-        setLine(ResultLine, ResString(TextId::MoonText).arg(seat(a.moonShooter)));
+        put(ResultLine, ResString(TextId::MoonText).arg(seat(a.moonShooter)));
     } else if (game == Game::Skat && declarer != NoSeat && a.over) {
         const bool won = hand.skatGame == SkatGame::Null ? a.tricksWon[declarer] == 0
                                                          : DeclarerPoints(hand, a) >= SkatPointsToWin;
-        setLine(ResultLine, ResString(TextId::SkatResultText)
+        put(ResultLine, ResString(TextId::SkatResultText)
                             .arg(DeclarerPoints(hand, a))
                             .arg(ResString(won ? TextId::WonText : TextId::LostText)));
     }
-    arrange();
+    apply();
 }

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "model/twips.h"
+#include "ui/playpanel.h"
 #include "ui/stripwindow.h"
 #include "ui/cardimage.h"
 #include "ui/cardsleftview.h"
@@ -346,14 +347,8 @@ private slots:
         const QRect area = w->screen()->availableGeometry();
         const QRect full = w->frameGeometry();
         QCOMPARE(length(full), length(area));
-        for (int deck : {52, 32, 24, 54}) {
-            SetSetting(&SettingValues::Deck, deck);
-            const QRect outer = w->frameGeometry();
-            const QString what = QStringLiteral("%1 cards: %2x%3").arg(deck).arg(outer.width()).arg(outer.height());
-            QVERIFY2(thickness(outer) == thickness(full), qPrintable(what));
-            QVERIFY2(outer.top() == area.top() && (vertical ? outer.right() == area.right() : outer.left() == area.left()),
-                     qPrintable(what));
-            // The far end of the last picture along the strip, and the client's end.
+        // The far end of the last picture (or the play panel) along the strip, against the client's end.
+        const auto endsAtItsLastPicture = [&] {
             int end = 0;
             const auto reach = [&](const QWidget *picture) {
                 if (picture->isVisibleTo(w))
@@ -364,13 +359,40 @@ private slots:
             reach(w->menuPictures[1]);
             for (CardGroup group : AllCardGroups)
                 reach(w->cardsLeft().count(group));
+            reach(&w->playPanel());
             const int cell = vertical ? PixelsFromTwipsY(w->layoutMetrics().CellHeight)
                                       : PixelsFromTwipsX(w->layoutMetrics().CellWidth);
             const int clientEnd = vertical ? w->height() - 1 : w->width() - 1;
-            QVERIFY2(clientEnd - end <= cell / 5 + 1, qPrintable(what));
+            return clientEnd - end <= cell / 5 + 1;
+        };
+        // In a game the panel's lines make the cells, and so the strip, thinner: it never covers more.
+        const auto docked = [&](const QRect &outer, bool inGame = false) {
+            return (inGame ? thickness(outer) <= thickness(full) : thickness(outer) == thickness(full))
+                   && outer.top() == area.top()
+                   && (vertical ? outer.right() == area.right() : outer.left() == area.left())
+                   && length(outer) <= length(area);
+        };
+        for (int deck : {52, 32, 24, 54}) {
+            SetSetting(&SettingValues::Deck, deck);
+            const QRect outer = w->frameGeometry();
+            const QString what = QStringLiteral("%1 cards: %2x%3").arg(deck).arg(outer.width()).arg(outer.height());
+            QVERIFY2(docked(outer), qPrintable(what));
+            QVERIFY2(endsAtItsLastPicture(), qPrintable(what));
             if (deck == 54)
                 QCOMPARE(outer, full);
         }
+        // A game's panel takes lines at the strip's end, the panel last.
+        for (Game game : {Game::Skat, Game::Hearts}) {
+            SetSetting(&SettingValues::Game, static_cast<int>(game));
+            QVERIFY(w->playPanel().isVisible());
+            const QRect outer = w->frameGeometry();
+            const QString what = GameWords()[static_cast<int>(game)]
+                                 + QStringLiteral(": %1x%2").arg(outer.width()).arg(outer.height());
+            QVERIFY2(docked(outer, true), qPrintable(what));
+            QVERIFY2(endsAtItsLastPicture(), qPrintable(what));
+        }
+        SetSetting(&SettingValues::Game, static_cast<int>(Game::Free));
+        QCOMPARE(w->frameGeometry(), full);
     }
 
     void centringPutsTheWindowBack()
