@@ -109,6 +109,7 @@ QList<SettingDef> BuildDefs()
     number(ExtrasSection, "Game", &SettingValues::Game, 0, 0).words = GameWords();
     number(ExtrasSection, "MySeat", &SettingValues::MySeat, South, South).words = SeatWords();
     number(ExtrasSection, "ShowPlayPanel", &SettingValues::ShowPlayPanel, 1, 1, 0, 1);
+    number(ExtrasSection, "KeepHand", &SettingValues::KeepHand, 0, 0, 0, 1);
     return defs;
 }
 

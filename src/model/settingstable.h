@@ -58,6 +58,8 @@ struct SettingValues {
     int32_t Game = 0;
     int32_t MySeat = 2;
     int32_t ShowPlayPanel = 1;
+    // A normal close keeps the hand for the next start too.
+    int32_t KeepHand = 0;
 
     bool operator==(const SettingValues &) const = default;
 };

@@ -193,4 +193,5 @@ enum class TextId : int {
     DownText = 377, // "down"
     WonText = 378, // "won"
     LostText = 379, // "lost"
+    HandRestoredText = 380, // "The hand of the last session is back."
 };

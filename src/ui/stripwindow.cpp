@@ -1,6 +1,7 @@
 #include "ui/stripwindow.h"
 
 #include "model/diagnostics.h"
+#include "model/handstate.h"
 #include "model/playtexts.h"
 #include "model/programpaths.h"
 #include "model/settingsstore.h"
@@ -33,6 +34,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -108,6 +111,8 @@ StripWindow::StripWindow(QWidget *parent)
     showCardsLeft(Settings().ShowCardsLeft == 1);
     const Game game = static_cast<Game>(Settings().Game);
     m_cards->startGame(NewHandRecord(game, SeatFromWord(game, Settings().MySeat)), Settings().Deck);
+    restoreHand();
+    m_keeper = new HandKeeper(*m_cards, HandStatePath(), this);
     if (Settings().Opacity != 100)
         setWindowOpacity(Settings().Opacity / 100.0);
     SetTopMost(this, Settings().alwaysOnTop == 1);
@@ -189,6 +194,8 @@ void StripWindow::showContent()
     m_deck->nameCards();
     m_cardsLeft->start();
     m_layout->showPictures();
+    if (m_handRestored)
+        showRestoredNote();
     TraceStartup("main window content shown");
 }
 
@@ -208,6 +215,40 @@ void StripWindow::changeDeck(int deck)
     const bool docked = m_ready && isDocked(m_layout->shape(ChosenLayout()));
     m_cards->setDeck(deck);
     relayout(docked);
+}
+
+// The hand the last session left: after an abnormal end always (said in a
+// note once the strip shows), after a normal close when asked to keep it. Its
+// game, seat and deck become the settings', so that the strip follows it.
+void StripWindow::restoreHand()
+{
+    const std::optional<HandState> saved = LoadHandState(HandStatePath());
+    if (!saved || (saved->closedNormally && Settings().KeepHand != 1))
+        return;
+    const Game game = saved->hand.game;
+    SetSetting(&SettingValues::Game, static_cast<int>(game));
+    if (game == Game::Free)
+        SetSetting(&SettingValues::Deck, saved->deck);
+    else
+        SetSetting(&SettingValues::MySeat, SeatWord(game, saved->hand.mySeat));
+    RestoreHandState(*m_cards, *saved);
+    m_handRestored = !saved->closedNormally;
+}
+
+void StripWindow::showRestoredNote()
+{
+    auto *note = new QLabel(ResString(TextId::HandRestoredText), this);
+    note->setObjectName(QStringLiteral("restoredNote"));
+    note->setWordWrap(true);
+    note->setAutoFillBackground(true);
+    note->setFrameShape(QFrame::Box);
+    note->setMargin(4);
+    note->setFixedWidth(std::max(width() - 8, 40));
+    note->adjustSize();
+    note->move(4, 4);
+    note->show();
+    note->raise();
+    QTimer::singleShot(std::chrono::seconds(8), note, &QObject::deleteLater);
 }
 
 // Another game starts a fresh hand on the game's deck (Free on the chosen
@@ -683,7 +724,8 @@ void StripWindow::saveAndClose()
         ShowOkMessage(
             this, ResString(TextId::SettingsNotSaved).arg(QDir::toNativeSeparators(SettingsStore::DefaultIniPath())),
             SettingsAppName);
-    TraceClose("settings saved");
+    m_keeper->saveNow(true);
+    TraceClose("settings and hand saved");
     CloseOtherWindows(this);
     TraceClose("other windows closed, exit sound next");
     PlaySoundEffect(SoundEffect::Exit, [window = QPointer<StripWindow>(this)] {

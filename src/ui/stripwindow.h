@@ -15,6 +15,7 @@ class CardImage;
 class CardsLeftView;
 class QAction;
 class DeckView;
+class HandKeeper;
 class PlayMenus;
 class PlayPanel;
 class TrayIcon;
@@ -92,6 +93,8 @@ private:
     void showCardsLeft(bool shown);
     void changeDeck(int deck);
     void changeGame(Game game);
+    void restoreHand();
+    void showRestoredNote();
     void showPlayPanel();
     void keepEdgeReserved();
     void addHistoryCommands();
@@ -123,6 +126,8 @@ private:
     CardsLeftView *m_cardsLeft = nullptr;
     PlayPanel *m_playPanel = nullptr;
     PlayMenus *m_playMenus = nullptr;
+    HandKeeper *m_keeper = nullptr;
+    bool m_handRestored = false;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
     ScreenEdgeReservation m_reservedEdge;

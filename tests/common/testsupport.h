@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/handstate.h"
 #include "model/programpaths.h"
 #include "model/settingsstore.h"
 #include "model/settingstable.h"
@@ -8,10 +9,11 @@
 #include <QFile>
 
 // Every test starts from a first run: an empty store in the test's own config
-// folder and the data folders of the source tree.
+// folder, no hand kept, and the data folders of the source tree.
 inline void StartFromFirstRun()
 {
     QFile::remove(SettingsStore::DefaultIniPath());
+    QFile::remove(HandStatePath());
     SetProgramDirectoryForTesting(qEnvironmentVariable("ORVANE_SOURCE_DIR") + QStringLiteral("/data"));
     LoadSettings();
 }

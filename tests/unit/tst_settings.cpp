@@ -49,6 +49,7 @@ SettingValues DistinctTable()
     t.Game = 4;
     t.MySeat = 5;
     t.ShowPlayPanel = 0;
+    t.KeepHand = 1;
     return t;
 }
 
@@ -128,6 +129,7 @@ Opacity=45
 Game=Skat
 MySeat=Middlehand
 ShowPlayPanel=0
+KeepHand=1
 )";
 
 // What "Reset All Options" leaves in an empty store, the program living in /opt/orvane.
@@ -178,6 +180,7 @@ Opacity=100
 Game=Free
 MySeat=South
 ShowPlayPanel=1
+KeepHand=0
 )";
 
 } // namespace
@@ -275,6 +278,7 @@ private slots:
         QCOMPARE(t.Game, 0);
         QCOMPARE(t.MySeat, 2);
         QCOMPARE(t.ShowPlayPanel, 1);
+        QCOMPARE(t.KeepHand, 0);
         for (int slot = 0; slot < SoundSlotCount; ++slot)
             QCOMPARE(t.SoundEnabled[slot], slot < 6 ? 1 : 2);
         QCOMPARE(QDir::fromNativeSeparators(t.SoundPath[4]), QStringLiteral("/opt/orvane/media/card.wav"));

@@ -204,6 +204,7 @@ const QList<QPair<int, const char *>> Table{
     {377, "down"},
     {378, "won"},
     {379, "lost"},
+    {380, "The hand of the last session is back."},
 };
 
 } // namespace

@@ -5,16 +5,19 @@
 
 #include "app/application.h"
 #include "model/cardentry.h"
+#include "model/handstate.h"
 #include "model/stringtable.h"
 #include "platform/soundeffects.h"
 #include "ui/cardimage.h"
 #include "ui/deckview.h"
 #include "ui/playmenus.h"
 #include "ui/playpanel.h"
+#include "ui/secondarywindow.h"
 #include "ui/stripwindow.h"
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -235,6 +238,65 @@ private slots:
         QCOMPARE(line("turn"), QStringLiteral("To play: North"));
         QVERIFY(menus().firstLeadMenu->isEnabled());
         QCOMPARE(Settings().Game, static_cast<int>(Game::Hearts));
+    }
+
+    // A hand left by an abnormal end comes back exactly, with a note; one left
+    // by a normal close does not, unless KeepHand asks for it.
+    void handSurvivesAnAbnormalEnd()
+    {
+        chooseGame(Game::Bridge);
+        answerInput(QStringLiteral("2HX E"));
+        menus().contractAction->trigger();
+        type(QStringLiteral("as ks qs"));
+        type(QStringLiteral("j"));
+        QTest::keyClick(m_window, Qt::Key_C, Qt::ShiftModifier); // the user's own
+        const HandState before = CurrentHandState(cards());
+        // As a crash leaves it: the last write, and no close.
+        QVERIFY(SaveHandState(HandStatePath(), before));
+        QString asked;
+        SetQuestionForTesting([&asked](QWidget *, const QString &text, const QString &) {
+            asked = text;
+            return false;
+        });
+        SetSetting(&SettingValues::Game, static_cast<int>(Game::Free));
+        SetQuestionForTesting({});
+        QCOMPARE(asked, QStringLiteral("A new game puts every card back in play. Change the game?"));
+        QCOMPARE(Settings().Game, static_cast<int>(Game::Bridge)); // No keeps the hand
+        m_window->deleteLater(); // gone without a close
+        QTRY_VERIFY(!m_window);
+        SetSetting(&SettingValues::Game, static_cast<int>(Game::Free));
+
+        Application::instance().start();
+        m_window = Application::instance().mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QCOMPARE(CurrentHandState(cards()), before);
+        QCOMPARE(Settings().Game, static_cast<int>(Game::Bridge));
+        QCOMPARE(line("trick"), QStringLiteral("Trick: South Ace of Spades, West King of Spades, North Queen of Spades"));
+        QCOMPARE(cards().state(card("JC")), CardState::Marked);
+        auto *note = m_window->findChild<QLabel *>(QStringLiteral("restoredNote"));
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("The hand of the last session is back."));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->findChild<QLabel *>(QStringLiteral("restoredNote")), 15000);
+
+        // A normal close: the next start has a fresh hand.
+        m_window->close();
+        QTRY_VERIFY(!m_window);
+        QVERIFY(LoadHandState(HandStatePath())->closedNormally);
+        Application::instance().start();
+        m_window = Application::instance().mainWindow();
+        QVERIFY(cards().hand().plays.isEmpty());
+        QCOMPARE(cards().state(card("AS")), CardState::Normal);
+
+        // Kept across a normal close when asked, without a note.
+        type(QStringLiteral("5d"));
+        SetSetting(&SettingValues::KeepHand, 1);
+        m_window->close();
+        QTRY_VERIFY(!m_window);
+        Application::instance().start();
+        m_window = Application::instance().mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QCOMPARE(cards().hand().plays, QList<CardId>{card("5D")});
+        QVERIFY(!m_window->findChild<QLabel *>(QStringLiteral("restoredNote")));
     }
 
     void germanPanel()
