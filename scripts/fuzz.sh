@@ -9,7 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-targets=(wavefile numbers text stringtable tips)
+targets=(wavefile numbers text stringtable tips handstate)
 
 mode=build seconds=0
 case "${1:-}" in

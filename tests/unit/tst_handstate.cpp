@@ -136,6 +136,20 @@ private slots:
         QVERIFY(!LoadHandState(path())); // a clean start after it
     }
 
+    // The fuzzer starts from whole hands: its seeds are states the reader takes.
+    void fuzzSeedsAreHands()
+    {
+        const QDir seeds(qEnvironmentVariable("ORVANE_SOURCE_DIR") + QStringLiteral("/tests/fuzz/corpus/handstate"));
+        const QStringList files = seeds.entryList(QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QString &name : files) {
+            QFile file(seeds.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QString why;
+            QVERIFY2(HandStateFromJson(file.readAll(), &why), qPrintable(name + QStringLiteral(": ") + why));
+        }
+    }
+
     void noFileIsNoHand()
     {
         QVERIFY(!LoadHandState(path()));
