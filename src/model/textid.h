@@ -194,4 +194,12 @@ enum class TextId : int {
     WonText = 378, // "won"
     LostText = 379, // "lost"
     HandRestoredText = 380, // "The hand of the last session is back."
+    SaveHandTitle = 342, // "Save Hand"
+    HandNotSaved = 343, // "The hand could not be saved to %1.\n%2"
+    TrickWonLine = 351, // "Trick %1: %2 – won by %3"
+    TrickOpenLine = 352, // "Trick %1: %2"
+    TricksTotalLine = 353, // "Tricks: %1"
+    PointsTotalLine = 354, // "Points: %1"
+    GameLine = 356, // "Game: %1"
+    SkatDeclarerLine = 357, // "Declarer: %1, skat: %2"
 };

@@ -16,6 +16,7 @@
 #include "ui/cardkeyboard.h"
 #include "ui/cardsleftview.h"
 #include "ui/deckview.h"
+#include "ui/handfile.h"
 #include "ui/helpwindow.h"
 #include "ui/localise.h"
 #include "ui/menupicture.h"
@@ -118,6 +119,8 @@ StripWindow::StripWindow(QWidget *parent)
     SetTopMost(this, Settings().alwaysOnTop == 1);
     LocaliseForm(this);
     m_playMenus = new PlayMenus(this, m_menus, *m_cards);
+    connect(m_playMenus, &PlayMenus::saveHandRequested, this, [this] { SaveHandDialog(this, *m_cards); });
+    connect(m_playMenus, &PlayMenus::copyHandRequested, this, [this] { CopyHand(*m_cards); });
     showPlayPanel();
     m_trayIcon = new TrayIcon(this, m_menus.fileMenu);
     connect(m_trayIcon, &TrayIcon::shownChanged, this, &StripWindow::updateTaskBarState);

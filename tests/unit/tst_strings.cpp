@@ -205,6 +205,14 @@ const QList<QPair<int, const char *>> Table{
     {378, "won"},
     {379, "lost"},
     {380, "The hand of the last session is back."},
+    {342, "Save Hand"},
+    {343, "The hand could not be saved to %1.\n%2"},
+    {351, "Trick %1: %2 – won by %3"},
+    {352, "Trick %1: %2"},
+    {353, "Tricks: %1"},
+    {354, "Points: %1"},
+    {356, "Game: %1"},
+    {357, "Declarer: %1, skat: %2"},
 };
 
 } // namespace

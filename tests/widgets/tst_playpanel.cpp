@@ -16,6 +16,7 @@
 #include "ui/stripwindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +206,18 @@ private slots:
         });
         menus().contractAction->trigger();
         QCOMPARE(cards().hand(), before);
+    }
+
+    // Copy Hand puts the record on the clipboard: PBN for Bridge.
+    void copyHandFromTheMenu()
+    {
+        chooseGame(Game::Bridge);
+        type(QStringLiteral("2c 3c"));
+        menus().copyHandAction->trigger();
+        const QString text = QGuiApplication::clipboard()->text();
+        QVERIFY2(text.contains(QStringLiteral("[Event \"?\"]")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("[Play \"W\"]")), qPrintable(text));
+        QVERIFY(menus().saveHandAction->shortcut() == QKeySequence::Save);
     }
 
     void skatMenus()
