@@ -2,6 +2,7 @@
 //   orvane-bench                       offscreen
 //   QT_QPA_PLATFORM=xcb orvane-bench   on a desktop, so repaints reach the X server
 #include "app/application.h"
+#include "model/handstate.h"
 #include "model/programpaths.h"
 #include "model/settingsstore.h"
 #include "model/settingstable.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
@@ -178,5 +180,25 @@ int main(int argc, char *argv[])
                     }),
            16);
     PlayTimings(window);
+
+    // The hand's state file is written off the click path: a click with the
+    // keeper following the tracker against one without, alternating.
+    delete window->findChild<HandKeeper *>();
+    const QString statePath = home.filePath(QStringLiteral("state/hand.json"));
+    std::vector<double> kept, bare;
+    QElapsedTimer clock;
+    for (int i = 0; i < 400; ++i) {
+        std::unique_ptr<HandKeeper> keeper;
+        if (i % 2 == 0)
+            keeper = std::make_unique<HandKeeper>(window->cards(), statePath);
+        clock.start();
+        Release(card, Qt::LeftButton);
+        card->repaint();
+        (keeper ? kept : bare).push_back(clock.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
+    }
+    Report("click to repaint, hand state kept", Median(kept), 16);
+    Report("click to repaint, no state kept (before)", Median(bare), 16);
+    std::printf("%-46s %7.2fx\n", "kept / before", Median(kept) / Median(bare));
     return 0;
 }
