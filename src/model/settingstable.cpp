@@ -99,6 +99,8 @@ QList<SettingDef> BuildDefs()
     number(ExtrasSection, "FourColour", &SettingValues::FourColour, 0, 0, 0, 1);
     number(ExtrasSection, "ReserveEdge", &SettingValues::ReserveEdge, 0, 0, 0, 1);
     number(ExtrasSection, "Opacity", &SettingValues::Opacity, 100, 100, 40, 100);
+    number(ExtrasSection, "GlobalKeys", &SettingValues::GlobalKeys, 1, 1, 0, 1);
+    number(ExtrasSection, "KeepFocus", &SettingValues::KeepFocus, 0, 0, 0, 1);
     return defs;
 }
 

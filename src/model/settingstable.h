@@ -53,6 +53,8 @@ struct SettingValues {
     int32_t FourColour = 0;
     int32_t ReserveEdge = 0;
     int32_t Opacity = 100;
+    int32_t GlobalKeys = 1;
+    int32_t KeepFocus = 0;
 
     bool operator==(const SettingValues &) const = default;
 };

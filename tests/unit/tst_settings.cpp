@@ -46,6 +46,8 @@ SettingValues DistinctTable()
     t.FourColour = 1;
     t.ReserveEdge = 1;
     t.Opacity = 45;
+    t.GlobalKeys = 0;
+    t.KeepFocus = 1;
     return t;
 }
 
@@ -122,6 +124,8 @@ Deck=32
 FourColour=1
 ReserveEdge=1
 Opacity=45
+GlobalKeys=0
+KeepFocus=1
 )";
 
 // What "Reset All Options" leaves in an empty store, the program living in /opt/orvane.
@@ -169,6 +173,8 @@ Deck=54
 FourColour=0
 ReserveEdge=0
 Opacity=100
+GlobalKeys=1
+KeepFocus=0
 )";
 
 } // namespace
@@ -263,6 +269,8 @@ private slots:
         QCOMPARE(t.FourColour, 0);
         QCOMPARE(t.ReserveEdge, 0);
         QCOMPARE(t.Opacity, 100);
+        QCOMPARE(t.GlobalKeys, 1);
+        QCOMPARE(t.KeepFocus, 0);
         for (int slot = 0; slot < SoundSlotCount; ++slot)
             QCOMPARE(t.SoundEnabled[slot], slot < 6 ? 1 : 2);
         QCOMPARE(QDir::fromNativeSeparators(t.SoundPath[4]), QStringLiteral("/opt/orvane/media/card.wav"));
@@ -380,6 +388,12 @@ private slots:
         QTest::newRow("opacity kept") << "Extras"
                                       << "Opacity"
                                       << "40" << 40;
+        QTest::newRow("global keys, not a switch") << "Extras"
+                                                   << "GlobalKeys"
+                                                   << "2" << 1;
+        QTest::newRow("keep focus, not a switch") << "Extras"
+                                                  << "KeepFocus"
+                                                  << "-1" << 0;
         QTest::newRow("large scale kept") << "SystemSettings"
                                           << "BackImageScale"
                                           << "1000" << 1000;
@@ -406,7 +420,9 @@ private slots:
                                          {"Deck", t.Deck},
                                          {"FourColour", t.FourColour},
                                          {"ReserveEdge", t.ReserveEdge},
-                                         {"Opacity", t.Opacity}};
+                                         {"Opacity", t.Opacity},
+                                         {"GlobalKeys", t.GlobalKeys},
+                                         {"KeepFocus", t.KeepFocus}};
         QCOMPARE(values.value(key), expected);
     }
 

@@ -144,6 +144,22 @@ const QList<QPair<int, const char *>> Table{
     {263, "Mark %1"},
     {280, "Main Menu"},
     {281, "Works only with the SysTray Icon: without it, a minimized strip keeps a button in the task bar."},
+    {300, "New Hand"},
+    {301, "&Global keys (Ctrl+Alt+N new hand, Z undo, T hide or show, K type a card)"},
+    {302, "&Keep the focus in the game (clicks do not activate the strip)"},
+    {303, "Needs an X11 session; elsewhere bind the command line to the desktop's own shortcuts"},
+    {304, "Tracks the cards of a trick-taking game. A command goes to the strip already running; without one, the strip is shown."},
+    {305, "Starts a new hand: every card back in play."},
+    {306, "Takes back the last change of cards."},
+    {307, "Does the change taken back again."},
+    {308, "Clears the card or brings it back, as its typed code does (QS, 10H, BJ)."},
+    {309, "Marks the card or brings it back, as its code typed with Shift does."},
+    {310, "Hides the strip or shows it again."},
+    {311, "CODE"},
+    {312, "%1: '%2' is no card code: a rank (A, 2 to 10, J, Q, K) then a suit (S, H, D, C), or BJ, SJ for the jokers."},
+    {313, "%1: unexpected argument '%2'."},
+    {314, "Try '%1 --help' for the options."},
+    {315, "%1: the running strip does not answer; nothing was changed."},
 };
 
 } // namespace
