@@ -99,6 +99,7 @@ StripWindow::StripWindow(QWidget *parent)
             updateTaskBarState();
     });
     followSettings();
+    followFocusSetting();
     showCardsLeft(Settings().ShowCardsLeft == 1);
     m_cards->setDeck(Settings().Deck);
     if (Settings().Opacity != 100)
@@ -614,12 +615,8 @@ void StripWindow::saveAndClose()
         show();
         repaint();
     }
-    SetSetting(&SettingValues::stripHeight, m_normalTwips.height());
-    SetSetting(&SettingValues::stripLeft, m_normalTwips.left());
-    SetSetting(&SettingValues::stripTop, m_normalTwips.top());
-    SetSetting(&SettingValues::stripWidth, m_normalTwips.width());
     // Said once, at the end: the user can still free the place and keep the next session's settings.
-    if (!SaveSettings())
+    if (!saveEverything())
         ShowOkMessage(
             this, ResString(TextId::SettingsNotSaved).arg(QDir::toNativeSeparators(SettingsStore::DefaultIniPath())),
             SettingsAppName);
@@ -629,5 +626,101 @@ void StripWindow::saveAndClose()
     PlaySoundEffect(SoundEffect::Exit, [window = QPointer<StripWindow>(this)] {
         TraceClose("exit sound ended");
         ShrinkAndClose(window, ShrinkShape::Ellipse);
+    });
+}
+
+bool StripWindow::saveEverything()
+{
+    SetSetting(&SettingValues::stripHeight, m_normalTwips.height());
+    SetSetting(&SettingValues::stripLeft, m_normalTwips.left());
+    SetSetting(&SettingValues::stripTop, m_normalTwips.top());
+    SetSetting(&SettingValues::stripWidth, m_normalTwips.width());
+    return SaveSettings();
+}
+
+// Nobody is asked and nothing is heard: the desktop is ending the program, and a
+// failed save is only logged. A close already under way has saved; it ends now.
+void StripWindow::closeQuietly()
+{
+    if (IsUnloading(this))
+        return;
+    if (ClassifyCloseRequest(this) == CloseRequest::Run) {
+        TraceCloseRequest("main window ended from outside");
+        m_ready = false;
+        keepEdgeReserved();
+        saveEverything();
+        TraceClose("settings saved");
+        CloseOtherWindows(this);
+    }
+    if (m_trayIcon)
+        m_trayIcon->setShown(false);
+    CloseAtOnce(this);
+}
+
+void StripWindow::carryOut(const StripCommand &command)
+{
+    if (!m_ready)
+        return;
+    switch (command.kind) {
+    case StripCommand::Kind::Play:
+    case StripCommand::Kind::Mark:
+        // As a typed code: a card out of the game is no card.
+        if (InDeck(command.card, m_cards->deck()))
+            cardReleased(command.card,
+                         command.kind == StripCommand::Kind::Play ? Qt::LeftButton : Qt::RightButton);
+        break;
+    case StripCommand::Kind::Undo:
+        m_undoAction->trigger();
+        break;
+    case StripCommand::Kind::Redo:
+        m_redoAction->trigger();
+        break;
+    case StripCommand::Kind::NewHand:
+        newHand();
+        break;
+    case StripCommand::Kind::Toggle:
+        // Shown again without taking the focus from the game the key came from.
+        if (isVisible() && !(windowState() & Qt::WindowMinimized))
+            hide();
+        else
+            bringForward(false);
+        break;
+    }
+}
+
+void StripWindow::newHand()
+{
+    m_cards->setGroupsState({AllCardGroups.begin(), AllCardGroups.end()}, CardState::Normal,
+                            ResString(TextId::NewHandStep));
+    PlaySoundEffect(SoundEffect::Group);
+}
+
+void StripWindow::bringForward(bool activate)
+{
+    const bool keepFocus = Settings().KeepFocus == 1;
+    // Mapped again, the window manager would hand it the focus.
+    setAttribute(Qt::WA_ShowWithoutActivating, keepFocus || !activate);
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    setAttribute(Qt::WA_ShowWithoutActivating, keepFocus);
+    if (activate && !keepFocus)
+        activateWindow();
+}
+
+// While the strip keeps the focus in the game, a click on it neither activates
+// it nor takes the keyboard; the global keys reach it instead.
+void StripWindow::followFocusSetting()
+{
+    const auto apply = [this] {
+        const bool keep = Settings().KeepFocus == 1;
+        setAttribute(Qt::WA_ShowWithoutActivating, keep);
+        SetAcceptsFocus(this, !keep);
+    };
+    apply();
+    connect(&ProgramSettings::instance(), &ProgramSettings::changed, this, [apply](const SettingDef &setting) {
+        if (setting.is(&SettingValues::KeepFocus))
+            apply();
     });
 }
