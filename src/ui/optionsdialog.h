@@ -89,6 +89,8 @@ public:
     QCheckBox *cardsLeftBox = nullptr;
     QCheckBox *fourColourBox = nullptr;
     QCheckBox *reserveEdgeBox = nullptr;
+    QCheckBox *globalKeysBox = nullptr;
+    QCheckBox *keepFocusBox = nullptr;
     QLabel *opacityLabel = nullptr;
     QSlider *opacitySlider = nullptr;
 

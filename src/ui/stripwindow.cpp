@@ -652,8 +652,7 @@ void StripWindow::closeQuietly()
         TraceClose("settings saved");
         CloseOtherWindows(this);
     }
-    if (m_trayIcon)
-        m_trayIcon->setShown(false);
+    // The tray icon goes with the window.
     CloseAtOnce(this);
 }
 
