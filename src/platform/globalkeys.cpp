@@ -136,8 +136,12 @@ void GlobalKeys::grab()
         for (int v = 0; v < 4; ++v) {
             if (v == 2 && !m_numLockMask)
                 break;
+            // Ctrl+Alt+K freezes the keyboard until the program has it: the code's
+            // first keys, typed right after, cannot slip past to the game meanwhile.
+            const uint8_t keyboardMode =
+                static_cast<Key>(k) == Key::TypeCard ? XCB_GRAB_MODE_SYNC : XCB_GRAB_MODE_ASYNC;
             cookies.emplace_back(k, xcb_grab_key_checked(c, 0, root, Modifiers | variants[v], m_keycodes[k],
-                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+                                                         XCB_GRAB_MODE_ASYNC, keyboardMode));
         }
     }
     m_heldElsewhere.clear();
@@ -246,16 +250,19 @@ bool GlobalKeys::nativeEventFilter(const QByteArray &eventType, void *message, q
                 stopReading();
             return true;
         }
-        if (xcb_connection_t *c = Connection(); !c || press->event != Root(c))
+        xcb_connection_t *c = Connection();
+        if (!c || press->event != Root(c))
             return false;
         for (size_t k = 0; k < m_keycodes.size(); ++k) {
             if (!m_keycodes[k] || press->detail != m_keycodes[k])
                 continue;
             const auto key = static_cast<Key>(k);
             qCDebug(lcOutside) << "global key" << KeyNames[k];
-            if (key == Key::TypeCard)
+            if (key == Key::TypeCard) {
                 readCardCode();
-            else
+                xcb_allow_events(c, XCB_ALLOW_ASYNC_KEYBOARD, press->time);
+                xcb_flush(c);
+            } else
                 emit pressed(key);
             return true;
         }
