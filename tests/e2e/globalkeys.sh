@@ -34,6 +34,13 @@ xdotool key ctrl+alt+n
 until_named "Queen of Spades"
 until_named "King of Hearts"
 game_keeps_the_focus "Ctrl+Alt+N"
+# With Num Lock and Caps Lock on, the keys are the same keys.
+xdotool key Num_Lock Caps_Lock
+"$program" --play QS || fail "the card was not handed over"
+until_named "Queen of Spades, cleared"
+xdotool key ctrl+alt+n
+until_named "Queen of Spades"
+xdotool key Num_Lock Caps_Lock
 xdotool key ctrl+alt+z
 until_named "Queen of Spades, cleared"
 until_named "King of Hearts, marked"
