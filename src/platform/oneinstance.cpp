@@ -5,6 +5,7 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -13,6 +14,11 @@
 #include <QThread>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -68,21 +74,70 @@ OneInstance::OneInstance(const QString &serverPath, QObject *parent)
 {
 }
 
+#ifdef Q_OS_UNIX
+
+// The lock is the kernel's (flock): it goes with the process however the process
+// ends, so a killed program never leaves it held, and taking it writes nothing to disk.
+OneInstance::~OneInstance()
+{
+    if (m_lockFd < 0)
+        return;
+    // Removed while still held: a start that opened it meanwhile finds it gone and opens the new one.
+    ::unlink(QFile::encodeName(lockPath()).constData());
+    ::close(m_lockFd);
+}
+
+OneInstance::Claim OneInstance::claim()
+{
+    const QByteArray path = QFile::encodeName(lockPath());
+    for (;;) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            break;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK)
+                return Claim::Second;
+            break;
+        }
+        // The file may have been removed by the strip that held it as it ended: then try the new one.
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_ino == named.st_ino
+            && held.st_dev == named.st_dev) {
+            m_lockFd = fd;
+            return Claim::First;
+        }
+        ::close(fd);
+    }
+    qCWarning(lcOutside).noquote() << "cannot lock" << lockPath() << ":" << strerror(errno)
+                                   << "; this strip runs without looking for another";
+    return Claim::Alone;
+}
+
+#else
+
 OneInstance::~OneInstance() = default;
 
 OneInstance::Claim OneInstance::claim()
 {
-    m_lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
+    m_lock = std::make_unique<QLockFile>(lockPath());
     // Held for the program's life: only a lock whose process is gone is stale, never an old one.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0))
         return Claim::First;
     if (m_lock->error() == QLockFile::LockFailedError)
         return Claim::Second;
-    qCWarning(lcOutside).noquote() << "cannot lock" << m_lock->fileName() << "(" << m_lock->error()
-                                << "); this strip runs without looking for another";
+    qCWarning(lcOutside).noquote() << "cannot lock" << lockPath() << "; this strip runs without looking for another";
     m_lock.reset();
     return Claim::Alone;
+}
+
+#endif
+
+QString OneInstance::lockPath() const
+{
+    return m_path + QStringLiteral(".lock");
 }
 
 bool OneInstance::listen()

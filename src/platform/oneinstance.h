@@ -17,8 +17,8 @@ QString StripServerPath(const QString &runtimeFolder, const QString &user, const
 
 // One strip per user and display. The first start takes the lock and listens;
 // a later one finds the lock taken and hands its command line to the first
-// (HandToFirstStrip). A lock or a server name left by a killed program is
-// taken over.
+// (HandToFirstStrip). A killed program's lock goes with it; the server name it
+// leaves behind is taken over.
 class OneInstance : public QObject {
     Q_OBJECT
 
@@ -46,8 +46,11 @@ signals:
 private:
     void takeConnection();
 
+    QString lockPath() const;
+
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFd = -1;                 // Unix: the lock, held open
+    std::unique_ptr<QLockFile> m_lock; // elsewhere
     QLocalServer *m_server = nullptr;
 };
 
