@@ -151,6 +151,10 @@ void Application::takeCommandsFromOutside(OneInstance *instance)
                                                               : Kind::Toggle;
             carryOut({{kind, {}}});
         });
+        connect(m_globalKeys, &GlobalKeys::pendingChanged, this, [this](const QString &code) {
+            if (m_main)
+                m_main->showTypedCode(code);
+        });
         connect(m_globalKeys, &GlobalKeys::cardTyped, this, [this](CardId card, bool marked) {
             carryOut({{marked ? StripCommand::Kind::Mark : StripCommand::Kind::Play, card}});
         });

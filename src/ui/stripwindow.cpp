@@ -687,6 +687,12 @@ void StripWindow::carryOut(const StripCommand &command)
     }
 }
 
+void StripWindow::showTypedCode(const QString &code)
+{
+    if (auto *keyboard = findChild<CardKeyboard *>(QString(), Qt::FindDirectChildrenOnly))
+        keyboard->showCode(code);
+}
+
 void StripWindow::newHand()
 {
     m_cards->setGroupsState({AllCardGroups.begin(), AllCardGroups.end()}, CardState::Normal,

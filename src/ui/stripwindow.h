@@ -78,6 +78,8 @@ public:
     // An end the desktop asks for (a signal): what the close box saves, then the
     // window closes at once, without questions, sounds or the shrink.
     void closeQuietly();
+    // The card code a global key reads, shown as a typed one is.
+    void showTypedCode(const QString &code);
 
     std::array<CardImage *, 2> menuPictures{};
 

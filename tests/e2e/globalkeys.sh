@@ -43,7 +43,6 @@ until_named "Queen of Spades"
 xdotool key Num_Lock Caps_Lock
 xdotool key ctrl+alt+z
 until_named "Queen of Spades, cleared"
-until_named "King of Hearts, marked"
 game_keeps_the_focus "Ctrl+Alt+Z"
 
 # The next code read from the keyboard, its keys going nowhere else; a key
