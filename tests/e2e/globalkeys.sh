@@ -45,13 +45,13 @@ xdotool key ctrl+alt+z
 until_named "Queen of Spades, cleared"
 game_keeps_the_focus "Ctrl+Alt+Z"
 
-# The next code read from the keyboard, its keys going nowhere else; a key
-# that makes no code ends the reading, and is not the game's either.
+# The next code read from the keyboard, its keys going nowhere else; Escape
+# drops a half-read code and ends the reading, and is not the game's either.
 xdotool key ctrl+alt+k q shift+s
 until_named "Queen of Spades, marked"
 xdotool key ctrl+alt+k 1 0 h
 until_named "Ten of Hearts, cleared"
-xdotool key ctrl+alt+k x
+xdotool key ctrl+alt+k 1 Escape
 # Once the strip has taken a later key, it has let the keyboard go.
 xdotool key ctrl+alt+z
 until_named "Ten of Hearts"
