@@ -10,10 +10,17 @@
 #include "ui/tipwindow.h"
 #include "model/diagnostics.h"
 #include "model/settingstable.h"
+#include "platform/endsignals.h"
+#include "platform/globalkeys.h"
+#include "platform/oneinstance.h"
 #include "platform/soundeffects.h"
 #include "platform/waveplayer.h"
+#include "ui/firstframe.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QSessionManager>
+#include <QThread>
 
 Application &Application::instance()
 {
@@ -113,4 +120,91 @@ void Application::stripClosed()
     // the program's teardown must not keep it on screen.
     TraceClose("program quits next");
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void Application::takeCommandsFromOutside(OneInstance *instance)
+{
+    if (!m_endSignals) {
+        m_endSignals = new EndSignals(this);
+        connect(m_endSignals, &EndSignals::received, this, [this](int signal) {
+            qCInfo(lcOutside) << "ended by signal" << signal;
+            endQuietly();
+        });
+        connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { saveForSession(); },
+                Qt::DirectConnection);
+    }
+    if (instance) {
+        connect(instance, &OneInstance::commandLineReceived, this, [this](const QStringList &arguments) {
+            const ParsedCommandLine line = ParseCommandLine(arguments);
+            // The later start has read its line already; anything else from the socket is no command.
+            if (line.outcome == ParsedCommandLine::Outcome::Run)
+                carryOut(line.commands);
+        });
+        instance->listen();
+    }
+    if (!m_globalKeys && GlobalKeys::available()) {
+        m_globalKeys = new GlobalKeys(this);
+        connect(m_globalKeys, &GlobalKeys::pressed, this, [this](GlobalKeys::Key key) {
+            using Kind = StripCommand::Kind;
+            const Kind kind = key == GlobalKeys::Key::NewHand ? Kind::NewHand
+                              : key == GlobalKeys::Key::Undo  ? Kind::Undo
+                                                              : Kind::Toggle;
+            carryOut({{kind, {}}});
+        });
+        connect(m_globalKeys, &GlobalKeys::pendingChanged, this, [this](const QString &code) {
+            if (m_main)
+                m_main->showTypedCode(code);
+        });
+        connect(m_globalKeys, &GlobalKeys::cardTyped, this, [this](CardId card, bool marked) {
+            carryOut({{marked ? StripCommand::Kind::Mark : StripCommand::Kind::Play, card}});
+        });
+        // The keys are grabbed once the strip is drawn: the start does not wait for the round trips.
+        const auto follow = [this] { m_globalKeys->setEnabled(Settings().GlobalKeys == 1); };
+        if (m_main)
+            WhenFirstDrawn(m_main, m_globalKeys, follow);
+        else
+            follow();
+        connect(&ProgramSettings::instance(), &ProgramSettings::changed, m_globalKeys, [this](const SettingDef &setting) {
+            if (setting.is(&SettingValues::GlobalKeys))
+                m_globalKeys->setEnabled(Settings().GlobalKeys == 1);
+        });
+    }
+}
+
+void Application::carryOut(const QList<StripCommand> &commands)
+{
+    if (!m_main)
+        return;
+    if (commands.isEmpty())
+        m_main->bringForward(true);
+    for (const StripCommand &command : commands)
+        if (m_main)
+            m_main->carryOut(command);
+}
+
+void Application::endQuietly()
+{
+    // The strip goes from the main event loop only: a question still open on a
+    // loop of its own is answered No first, so that no caller waiting for its
+    // answer finds the strip gone under its feet.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            dialog->reject();
+            QMetaObject::invokeMethod(this, &Application::endQuietly, Qt::QueuedConnection);
+            return;
+        }
+    }
+    m_restarting = false;
+    if (m_main)
+        m_main->closeQuietly();
+    else
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void Application::saveForSession()
+{
+    if (m_main)
+        m_main->saveEverything(StripWindow::Ending::MayGoOn);
+    else
+        SaveSettings();
 }

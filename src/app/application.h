@@ -3,11 +3,15 @@
 #include <QObject>
 #include <QPointer>
 
+#include "model/commandline.h"
 #include "platform/desktopstate.h"
 #include "ui/stripwindow.h"
 
 #include <memory>
 
+class EndSignals;
+class GlobalKeys;
+class OneInstance;
 class WavePlayer;
 
 // The program's start and its end: the windows in their order at start, and
@@ -30,6 +34,19 @@ public:
 
     StripWindow *mainWindow() const { return m_main; }
 
+    // Commands and endings from outside the strip: the desktop's end signals
+    // (SIGTERM, SIGINT, SIGHUP) and its session's logout, the command lines of
+    // later starts (the one instance's, when this start holds it), the global keys.
+    void takeCommandsFromOutside(OneInstance *instance);
+    // Carries the commands out on the strip in their order; none brings the strip
+    // forward (a later start without a command).
+    void carryOut(const QList<StripCommand> &commands);
+    // An end asked for by a signal: as the close box, without questions or sounds.
+    void endQuietly();
+    // The session's logout or shutdown: everything saved, nothing asked.
+    void saveForSession();
+    GlobalKeys *globalKeys() const { return m_globalKeys; }
+
 private:
     Application();
     ~Application() override;
@@ -40,4 +57,6 @@ private:
     bool m_restarting = false;
     TaskListVisibility m_taskList;
     std::unique_ptr<WavePlayer> m_sound;
+    EndSignals *m_endSignals = nullptr;
+    GlobalKeys *m_globalKeys = nullptr;
 };

@@ -1,12 +1,15 @@
 #include "app/application.h"
+#include "model/commandline.h"
 #include "model/diagnostics.h"
 #include "model/settingstable.h"
 #include "model/stringtable.h"
+#include "platform/oneinstance.h"
 #include "platform/waveplayer.h"
 #include "ui/firstframe.h"
 #include "ui/picturesets.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -17,6 +20,27 @@
 int main(int argc, char *argv[])
 {
     TraceStartup("main");
+    // The command line is read first, in the system's language: a bad one changes
+    // nothing, here or in a strip already running, and needs no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString program = QFileInfo(arguments.value(0)).fileName();
+    LoadStringTableFor(QLocale::system());
+    const ParsedCommandLine line = ParseCommandLine(arguments);
+    switch (line.outcome) {
+    case ParsedCommandLine::Outcome::Help:
+        std::fputs(qPrintable(CommandLineHelp(program)), stdout);
+        return EXIT_SUCCESS;
+    case ParsedCommandLine::Outcome::Version:
+        std::printf("Orvane Tallyboard %s\n", ORVANE_VERSION_TEXT);
+        return EXIT_SUCCESS;
+    case ParsedCommandLine::Outcome::Error:
+        std::fprintf(stderr, "%s\n", qPrintable(line.error));
+        return 2;
+    case ParsedCommandLine::Outcome::Run:
+        break;
+    }
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // Docking and staying on top need X11 window semantics; on Wayland run
     // through XWayland unless the user chose a platform.
@@ -30,6 +54,18 @@ int main(int argc, char *argv[])
         return EXIT_FAILURE;
     }
 #endif
+    // One strip per user and display: a later start hands its command line to the
+    // first and ends, without building a window system connection of its own.
+    OneInstance instance;
+    const OneInstance::Claim claim = instance.claim();
+    if (claim == OneInstance::Claim::Second) {
+        QCoreApplication handing(argc, argv);
+        if (HandToFirstStrip(instance.serverPath(), arguments))
+            return EXIT_SUCCESS;
+        std::fprintf(stderr, "%s\n", qPrintable(ResString(TextId::StripNotAnswering).arg(program)));
+        return EXIT_FAILURE;
+    }
+    TraceStartup("first strip of this display");
     QApplication app(argc, argv);
     TraceStartup("application object");
     QApplication::setApplicationName(SettingsAppName);
@@ -38,8 +74,7 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // The system's language where the program has its texts, English elsewhere; Qt's own texts too.
-    LoadStringTableFor(QLocale::system());
+    // The system's language where the program has its texts (read above), English elsewhere; Qt's own texts too.
     auto *qtTexts = new QTranslator(&app);
     if (qtTexts->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -49,6 +84,11 @@ int main(int argc, char *argv[])
     TraceStartup("settings loaded");
     Application::instance().useSystemSound();
     Application::instance().start();
+    Application::instance().takeCommandsFromOutside(claim == OneInstance::Claim::First ? &instance : nullptr);
+    // With no strip running, the strip starts and then carries the command out.
+    if (!line.commands.isEmpty())
+        QMetaObject::invokeMethod(
+            &app, [commands = line.commands] { Application::instance().carryOut(commands); }, Qt::QueuedConnection);
     TraceStartup("start-up done, event loop next");
     // The window manager reads and converts the icon as it takes a window on: the
     // strip's comes once it is drawn, with the sound output.

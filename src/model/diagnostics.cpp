@@ -7,6 +7,7 @@ Q_LOGGING_CATEGORY(lcSound, "orvane.sound", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcData, "orvane.data", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcStartup, "orvane.startup", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcClose, "orvane.close", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcOutside, "orvane.outside", QtWarningMsg)
 
 namespace {
 QElapsedTimer &CloseClock()

@@ -21,3 +21,7 @@ void TraceStartup(const char *step);
 // (TraceCloseRequest starts the clock).
 void TraceCloseRequest(const char *how);
 void TraceClose(const char *step);
+
+// Commands from outside the strip: a second start handing over its command line,
+// an end by signal, global keys (one another program holds), QT_LOGGING_RULES="orvane.outside.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(lcOutside)

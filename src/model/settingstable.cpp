@@ -110,6 +110,8 @@ QList<SettingDef> BuildDefs()
     number(ExtrasSection, "MySeat", &SettingValues::MySeat, South, South).words = SeatWords();
     number(ExtrasSection, "ShowPlayPanel", &SettingValues::ShowPlayPanel, 1, 1, 0, 1);
     number(ExtrasSection, "KeepHand", &SettingValues::KeepHand, 0, 0, 0, 1);
+    number(ExtrasSection, "GlobalKeys", &SettingValues::GlobalKeys, 1, 1, 0, 1);
+    number(ExtrasSection, "KeepFocus", &SettingValues::KeepFocus, 0, 0, 0, 1);
     return defs;
 }
 

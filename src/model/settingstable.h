@@ -60,6 +60,8 @@ struct SettingValues {
     int32_t ShowPlayPanel = 1;
     // A normal close keeps the hand for the next start too.
     int32_t KeepHand = 0;
+    int32_t GlobalKeys = 1;
+    int32_t KeepFocus = 0;
 
     bool operator==(const SettingValues &) const = default;
 };

@@ -16,3 +16,15 @@ void SetTopMost(QWidget *window, bool onTop)
         window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     }
 }
+
+void SetAcceptsFocus(QWidget *window, bool accepts)
+{
+    if (!window || window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) == !accepts)
+        return;
+    if (QWindow *handle = window->windowHandle()) {
+        handle->setFlag(Qt::WindowDoesNotAcceptFocus, !accepts);
+        window->overrideWindowFlags(handle->flags());
+    } else {
+        window->setWindowFlag(Qt::WindowDoesNotAcceptFocus, !accepts);
+    }
+}

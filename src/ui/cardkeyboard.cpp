@@ -180,7 +180,12 @@ bool CardKeyboard::typed(QChar key, bool shift)
 
 void CardKeyboard::showPending()
 {
-    const QString pending = m_entry.pending().toUpper();
+    showCode(m_entry.pending());
+}
+
+void CardKeyboard::showCode(const QString &code)
+{
+    const QString pending = code.toUpper();
     if (pending.isEmpty()) {
         if (m_overlay->isVisible()) {
             // The cards under the box are drawn whole again, as they were before it came.

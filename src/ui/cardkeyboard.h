@@ -25,6 +25,8 @@ public:
     CardKeyboard(QWidget *strip, DeckView &deck, std::array<QWidget *, 2> menuPictures);
 
     QLabel *overlay() const { return m_overlay; }
+    // Shows a code typed elsewhere (a global key's) in the overlay, until it is whole or dropped.
+    void showCode(const QString &code);
 
 signals:
     void cardKeyed(CardId card, Qt::MouseButton button);

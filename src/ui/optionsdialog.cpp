@@ -4,6 +4,7 @@
 #include "model/programpaths.h"
 #include "model/stringtable.h"
 #include "platform/desktopstate.h"
+#include "platform/globalkeys.h"
 #include "platform/screens.h"
 #include "platform/soundeffects.h"
 #include "platform/topmost.h"
@@ -402,6 +403,9 @@ void OptionsDialog::BuildExtrasTab(QWidget *tab)
     addSwitch(cardsLeftBox, "cardsLeftBox", TextId::CardsLeftItem, &SettingValues::ShowCardsLeft);
     addSwitch(fourColourBox, "fourColourBox", TextId::FourColourOption, &SettingValues::FourColour);
     addSwitch(reserveEdgeBox, "reserveEdgeBox", TextId::ReserveEdgeOption, &SettingValues::ReserveEdge);
+    addSwitch(globalKeysBox, "globalKeysBox", TextId::GlobalKeysOption, &SettingValues::GlobalKeys);
+    addSwitch(keepFocusBox, "keepFocusBox", TextId::KeepFocusOption, &SettingValues::KeepFocus);
+    addSwitch(keepHandBox, "keepHandBox", TextId::KeepHandOption, &SettingValues::KeepHand);
     opacityLabel = MakeLabel(tab, QStringLiteral("opacityLabel"), TextId::OpacityLabel);
     opacitySlider = new QSlider(Qt::Horizontal, tab);
     opacitySlider->setObjectName(QStringLiteral("opacitySlider"));
@@ -440,6 +444,12 @@ void OptionsDialog::FillExtrasTab()
     reserveEdgeBox->setCheckState(StateOfValue(s.ReserveEdge));
     // Where the window system has no such thing, the option is shown but greyed.
     reserveEdgeBox->setEnabled(CanReserveScreenEdge());
+    globalKeysBox->setCheckState(StateOfValue(s.GlobalKeys));
+    keepFocusBox->setCheckState(StateOfValue(s.KeepFocus));
+    keepHandBox->setCheckState(StateOfValue(s.KeepHand));
+    globalKeysBox->setEnabled(GlobalKeys::available());
+    if (!GlobalKeys::available())
+        globalKeysBox->setToolTip(ResString(TextId::GlobalKeysNeedX11));
     opacitySlider->setValue(s.Opacity);
     const bool translucent = CompositorRunning();
     opacitySlider->setEnabled(translucent);

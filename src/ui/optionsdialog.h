@@ -89,6 +89,9 @@ public:
     QCheckBox *cardsLeftBox = nullptr;
     QCheckBox *fourColourBox = nullptr;
     QCheckBox *reserveEdgeBox = nullptr;
+    QCheckBox *globalKeysBox = nullptr;
+    QCheckBox *keepFocusBox = nullptr;
+    QCheckBox *keepHandBox = nullptr;
     QLabel *opacityLabel = nullptr;
     QSlider *opacitySlider = nullptr;
 

@@ -109,6 +109,7 @@ StripWindow::StripWindow(QWidget *parent)
             updateTaskBarState();
     });
     followSettings();
+    followFocusSetting();
     showCardsLeft(Settings().ShowCardsLeft == 1);
     const Game game = static_cast<Game>(Settings().Game);
     m_cards->startGame(NewHandRecord(game, SeatFromWord(game, Settings().MySeat)), Settings().Deck);
@@ -718,21 +719,116 @@ void StripWindow::saveAndClose()
         show();
         repaint();
     }
-    SetSetting(&SettingValues::stripHeight, m_normalTwips.height());
-    SetSetting(&SettingValues::stripLeft, m_normalTwips.left());
-    SetSetting(&SettingValues::stripTop, m_normalTwips.top());
-    SetSetting(&SettingValues::stripWidth, m_normalTwips.width());
     // Said once, at the end: the user can still free the place and keep the next session's settings.
-    if (!SaveSettings())
+    if (!saveEverything())
         ShowOkMessage(
             this, ResString(TextId::SettingsNotSaved).arg(QDir::toNativeSeparators(SettingsStore::DefaultIniPath())),
             SettingsAppName);
-    m_keeper->saveNow(true);
     TraceClose("settings and hand saved");
     CloseOtherWindows(this);
     TraceClose("other windows closed, exit sound next");
     PlaySoundEffect(SoundEffect::Exit, [window = QPointer<StripWindow>(this)] {
         TraceClose("exit sound ended");
         ShrinkAndClose(window, ShrinkShape::Ellipse);
+    });
+}
+
+bool StripWindow::saveEverything(Ending ending)
+{
+    m_keeper->saveNow(ending == Ending::Close);
+    SetSetting(&SettingValues::stripHeight, m_normalTwips.height());
+    SetSetting(&SettingValues::stripLeft, m_normalTwips.left());
+    SetSetting(&SettingValues::stripTop, m_normalTwips.top());
+    SetSetting(&SettingValues::stripWidth, m_normalTwips.width());
+    return SaveSettings();
+}
+
+// Nobody is asked and nothing is heard: the desktop is ending the program, and a
+// failed save is only logged. A close already under way has saved; it ends now.
+void StripWindow::closeQuietly()
+{
+    if (IsUnloading(this))
+        return;
+    if (ClassifyCloseRequest(this) == CloseRequest::Run) {
+        TraceCloseRequest("main window ended from outside");
+        m_ready = false;
+        keepEdgeReserved();
+        saveEverything();
+        TraceClose("settings and hand saved");
+        CloseOtherWindows(this);
+    }
+    // The tray icon goes with the window.
+    CloseAtOnce(this);
+}
+
+void StripWindow::carryOut(const StripCommand &command)
+{
+    if (!m_ready)
+        return;
+    switch (command.kind) {
+    case StripCommand::Kind::Play:
+    case StripCommand::Kind::Mark:
+        // As a typed code: a card out of the game is no card.
+        if (InDeck(command.card, m_cards->deck()))
+            cardReleased(command.card,
+                         command.kind == StripCommand::Kind::Play ? Qt::LeftButton : Qt::RightButton);
+        break;
+    case StripCommand::Kind::Undo:
+        m_undoAction->trigger();
+        break;
+    case StripCommand::Kind::Redo:
+        m_redoAction->trigger();
+        break;
+    case StripCommand::Kind::NewHand:
+        newHand();
+        break;
+    case StripCommand::Kind::Toggle:
+        // Shown again without taking the focus from the game the key came from.
+        if (isVisible() && !(windowState() & Qt::WindowMinimized))
+            hide();
+        else
+            bringForward(false);
+        break;
+    }
+}
+
+void StripWindow::showTypedCode(const QString &code)
+{
+    if (auto *keyboard = findChild<CardKeyboard *>(QString(), Qt::FindDirectChildrenOnly))
+        keyboard->showCode(code);
+}
+
+void StripWindow::newHand()
+{
+    m_playMenus->newHandAction->trigger();
+}
+
+void StripWindow::bringForward(bool activate)
+{
+    const bool keepFocus = Settings().KeepFocus == 1;
+    // Mapped again, the window manager would hand it the focus.
+    setAttribute(Qt::WA_ShowWithoutActivating, keepFocus || !activate);
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    setAttribute(Qt::WA_ShowWithoutActivating, keepFocus);
+    if (activate && !keepFocus)
+        activateWindow();
+}
+
+// While the strip keeps the focus in the game, a click on it neither activates
+// it nor takes the keyboard; the global keys reach it instead.
+void StripWindow::followFocusSetting()
+{
+    const auto apply = [this] {
+        const bool keep = Settings().KeepFocus == 1;
+        setAttribute(Qt::WA_ShowWithoutActivating, keep);
+        SetAcceptsFocus(this, !keep);
+    };
+    apply();
+    connect(&ProgramSettings::instance(), &ProgramSettings::changed, this, [apply](const SettingDef &setting) {
+        if (setting.is(&SettingValues::KeepFocus))
+            apply();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/cardtracker.h"
+#include "model/commandline.h"
 #include "platform/desktopstate.h"
 #include "platform/windowgeometry.h"
 #include "ui/decklayout.h"
@@ -66,6 +67,27 @@ public:
     // Whether the window asks for a task-bar button: only while minimised with no tray icon.
     bool listedInTaskBar() const;
 
+    // Commands from outside the strip (the command line, a second start, the
+    // global keys) are carried out here alone: a play or a mark as its typed
+    // code, undo and redo as the card menu's, a new hand, the strip hidden or shown.
+    void carryOut(const StripCommand &command);
+    // Every card back in play, as one step of the history ("New Hand").
+    void newHand();
+    // Shown (also from the tray or minimised) and raised; activated when asked
+    // and the strip does not keep the focus in the game.
+    void bringForward(bool activate);
+    // Saves everything a session keeps: the strip's place, the settings and the
+    // hand. Every ending runs it (the close box, a signal, the session's logout);
+    // a logout that may still be cancelled is no close, and a later crash keeps
+    // the hand. False, logged, when the settings could not be written.
+    enum class Ending { Close, MayGoOn };
+    bool saveEverything(Ending ending = Ending::Close);
+    // An end the desktop asks for (a signal): what the close box saves, then the
+    // window closes at once, without questions, sounds or the shrink.
+    void closeQuietly();
+    // The card code a global key reads, shown as a typed one is.
+    void showTypedCode(const QString &code);
+
     std::array<CardImage *, 2> menuPictures{};
 
 signals:
@@ -118,6 +140,7 @@ private:
     bool isOwnWindow(WId id) const;
     void settleFrame();
     void rememberNormalGeometry();
+    void followFocusSetting();
 
     bool m_ready = false;
     bool m_contentShown = false;

@@ -50,6 +50,8 @@ SettingValues DistinctTable()
     t.MySeat = 5;
     t.ShowPlayPanel = 0;
     t.KeepHand = 1;
+    t.GlobalKeys = 0;
+    t.KeepFocus = 1;
     return t;
 }
 
@@ -130,6 +132,8 @@ Game=Skat
 MySeat=Middlehand
 ShowPlayPanel=0
 KeepHand=1
+GlobalKeys=0
+KeepFocus=1
 )";
 
 // What "Reset All Options" leaves in an empty store, the program living in /opt/orvane.
@@ -181,6 +185,8 @@ Game=Free
 MySeat=South
 ShowPlayPanel=1
 KeepHand=0
+GlobalKeys=1
+KeepFocus=0
 )";
 
 } // namespace
@@ -279,6 +285,8 @@ private slots:
         QCOMPARE(t.MySeat, 2);
         QCOMPARE(t.ShowPlayPanel, 1);
         QCOMPARE(t.KeepHand, 0);
+        QCOMPARE(t.GlobalKeys, 1);
+        QCOMPARE(t.KeepFocus, 0);
         for (int slot = 0; slot < SoundSlotCount; ++slot)
             QCOMPARE(t.SoundEnabled[slot], slot < 6 ? 1 : 2);
         QCOMPARE(QDir::fromNativeSeparators(t.SoundPath[4]), QStringLiteral("/opt/orvane/media/card.wav"));
@@ -414,6 +422,12 @@ private slots:
         QTest::newRow("play panel, not a switch") << "Extras"
                                                   << "ShowPlayPanel"
                                                   << "5" << 1;
+        QTest::newRow("global keys, not a switch") << "Extras"
+                                                   << "GlobalKeys"
+                                                   << "2" << 1;
+        QTest::newRow("keep focus, not a switch") << "Extras"
+                                                  << "KeepFocus"
+                                                  << "-1" << 0;
         QTest::newRow("large scale kept") << "SystemSettings"
                                           << "BackImageScale"
                                           << "1000" << 1000;
@@ -443,7 +457,9 @@ private slots:
                                          {"Opacity", t.Opacity},
                                          {"Game", t.Game},
                                          {"MySeat", t.MySeat},
-                                         {"ShowPlayPanel", t.ShowPlayPanel}};
+                                         {"ShowPlayPanel", t.ShowPlayPanel},
+                                         {"GlobalKeys", t.GlobalKeys},
+                                         {"KeepFocus", t.KeepFocus}};
         QCOMPARE(values.value(key), expected);
     }
 

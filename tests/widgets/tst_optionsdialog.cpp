@@ -729,8 +729,11 @@ private slots:
         QVERIFY(!IsOpen<OptionsDialog>());
         QTRY_VERIFY(!dialog);
         // Centred on the main window (give or take the frame), but kept on the screen.
-        QVERIFY(std::abs(placed.center().y() - m_main->frameGeometry().center().y()) <= 4);
-        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(placed));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const int centredTop = m_main->frameGeometry().center().y() - placed.height() / 2;
+        const int top = std::clamp(centredTop, area.top(), area.bottom() + 1 - placed.height());
+        QVERIFY(std::abs(placed.top() - top) <= 4);
+        QVERIFY(area.contains(placed));
     }
 
     void resetAllOptionsRestartsFromTheResetValues()
