@@ -237,6 +237,46 @@ private slots:
         QCOMPARE(Settings().Game, static_cast<int>(Game::Hearts));
     }
 
+    // In every game and language each menu's access keys differ: a key two
+    // entries share only moves between them, and opens a submenu on the way
+    // ("&Clear" before "&Contract…": C opened Clear, and a second C cleared the clubs).
+    void accessKeysDifferInEveryMenu_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("game");
+        for (const char *locale : {"en_US", "de_DE"})
+            for (Game game : AllGames)
+                QTest::addRow("%s %s", locale, qPrintable(GameWords()[static_cast<int>(game)]))
+                    << QString::fromLatin1(locale) << static_cast<int>(game);
+    }
+    void accessKeysDifferInEveryMenu()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, game);
+        if (locale != QLatin1String("en_US")) {
+            QVERIFY(LoadStringTableFor(QLocale(locale)));
+            m_window->close();
+            QTRY_VERIFY(!m_window);
+            init();
+        }
+        chooseGame(static_cast<Game>(game));
+        const QList<QMenu *> menus = m_window->findChildren<QMenu *>();
+        QVERIFY(menus.size() > 5);
+        for (const QMenu *menu : menus) {
+            QHash<int, QString> taken;
+            for (const QAction *action : menu->actions()) {
+                const QKeySequence key = QKeySequence::mnemonic(action->text());
+                if (!action->isVisible() || action->isSeparator() || key.isEmpty())
+                    continue;
+                const int letter = key[0].toCombined();
+                QVERIFY2(!taken.contains(letter), qPrintable(QStringLiteral("%1 and %2 in %3")
+                                                                 .arg(taken.value(letter), action->text(),
+                                                                      menu->objectName())));
+                taken.insert(letter, action->text());
+            }
+        }
+    }
+
     void germanPanel()
     {
         QVERIFY(LoadStringTableFor(QLocale(QStringLiteral("de_DE"))));
