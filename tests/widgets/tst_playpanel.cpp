@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -128,6 +129,44 @@ private slots:
             QVERIFY(onPanel.left() >= cardsArea.right());
             QVERIFY(onPanel.height() >= cardsArea.height() * 9 / 10);
         }
+    }
+
+    // Changed at run time, a layout arranges the panel's lines its own way:
+    // stacked along a vertical strip, in columns across a horizontal one. Every
+    // line keeps a whole line's height inside the panel (lines stacked for a
+    // vertical strip were squeezed over each other across a narrow horizontal one).
+    void panelLinesFitAfterALayoutChange_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        for (int to = 0; to < 4; ++to)
+            QTest::addRow("to layout %d", to) << (IsVertical(static_cast<CardLayout>(to)) ? 3 : 0) << to;
+    }
+    void panelLinesFitAfterALayoutChange()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        SetSetting(&SettingValues::CardLayout, from);
+        chooseGame(Game::Bridge);
+        answerInput(QStringLiteral("4s n"));
+        menus().contractAction->trigger();
+        type(QStringLiteral("KCAC8C2C 2S8SAS5S KS6S3S9S QS7S4S5D AH9H"));
+        QCOMPARE(line("void3"), QStringLiteral("West: void in Spades"));
+        SetSetting(&SettingValues::CardLayout, to);
+        // The first line that does not fit, once the panel's layout has been applied.
+        const auto misfit = [this] {
+            int shown = 0;
+            for (const QLabel *label : panel().findChildren<QLabel *>()) {
+                if (!label->isVisibleTo(&panel()))
+                    continue;
+                ++shown;
+                const QRect at = label->geometry();
+                if (!panel().rect().contains(at) || at.height() < label->fontMetrics().height())
+                    return label->objectName();
+            }
+            return shown == 9 ? QString() : QStringLiteral("%1 lines").arg(shown);
+        };
+        QTRY_COMPARE(misfit(), QString());
     }
 
     // Typed codes are plays by the seat to play; the panel follows each one, and undo.
