@@ -73,7 +73,9 @@ trick() {
     done
 }
 
-start_game() { # start_game GAME: a first start with the game chosen and the sounds off
+# start_game GAME: a first start with the game chosen. Sounds off: the exit
+# sound, still playing as the program ends, can crash it in Qt Multimedia (keys.sh).
+start_game() {
     first_run_quiet "[Sounds]
 SoundOnOff=0
 [Extras]
@@ -85,7 +87,10 @@ Game=$1
 
 finish() { # finish GAME: closed as a user closes it, the game kept for the next start
     # Everyone followed suit: no revoke is flagged.
-    check "no revoke flagged" "$(atspi_names | grep -c '^Possible revoke' || true)" 0
+    local names
+    names=$(atspi_names)
+    grep -qx "Hand over" <<<"$names" || fail "the panel could not be read at the end of the hand"
+    check "no revoke flagged" "$(grep -c '^Possible revoke' <<<"$names" || true)" 0
     shot "games-$game"
     wmctrl -i -c "$win"
     wait_exit "the program, closed after the hand,"
@@ -256,8 +261,8 @@ bridge() {
     said "North: void in Diamonds"
     said "East: void in Spades"
     said "High-card points out: 0"
-    # The hand saved as PBN (Card Menu > Save Hand…) and the file checked: to come
-    # here with Save Hand.
+    # ---- PBN: Save Hand… (Ctrl+S) writes this hand as PBN, and the file is
+    # ---- checked here, once Save Hand is built.
     finish Bridge
 }
 
