@@ -140,8 +140,11 @@ void StripWindow::followSettings()
             setAlwaysOnTop(Settings().alwaysOnTop == 1);
         else if (setting.is(&SettingValues::keepCentred))
             centreIfAsked();
-        else if (setting.is(&SettingValues::CardLayout))
+        else if (setting.is(&SettingValues::CardLayout)) {
+            // Before the cells are laid out: the panel arranges its lines as it is fitted in.
+            m_playPanel->setStacked(IsVertical(ChosenLayout()));
             dockToLayout();
+        }
         else if (setting.is(&SettingValues::ShowCardsLeft))
             showCardsLeft(Settings().ShowCardsLeft == 1);
         else if (setting.is(&SettingValues::Deck) && !m_cards->inGame())

@@ -134,6 +134,44 @@ private slots:
         }
     }
 
+    // Changed at run time, a layout arranges the panel's lines its own way:
+    // stacked along a vertical strip, in columns across a horizontal one. Every
+    // line keeps a whole line's height inside the panel (lines stacked for a
+    // vertical strip were squeezed over each other across a narrow horizontal one).
+    void panelLinesFitAfterALayoutChange_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        for (int to = 0; to < 4; ++to)
+            QTest::addRow("to layout %d", to) << (IsVertical(static_cast<CardLayout>(to)) ? 3 : 0) << to;
+    }
+    void panelLinesFitAfterALayoutChange()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        SetSetting(&SettingValues::CardLayout, from);
+        chooseGame(Game::Bridge);
+        answerInput(QStringLiteral("4s n"));
+        menus().contractAction->trigger();
+        type(QStringLiteral("KCAC8C2C 2S8SAS5S KS6S3S9S QS7S4S5D AH9H"));
+        QCOMPARE(line("void3"), QStringLiteral("West: void in Spades"));
+        SetSetting(&SettingValues::CardLayout, to);
+        // The first line that does not fit, once the panel's layout has been applied.
+        const auto misfit = [this] {
+            int shown = 0;
+            for (const QLabel *label : panel().findChildren<QLabel *>()) {
+                if (!label->isVisibleTo(&panel()))
+                    continue;
+                ++shown;
+                const QRect at = label->geometry();
+                if (!panel().rect().contains(at) || at.height() < label->fontMetrics().height())
+                    return label->objectName();
+            }
+            return shown == 9 ? QString() : QStringLiteral("%1 lines").arg(shown);
+        };
+        QTRY_COMPARE(misfit(), QString());
+    }
+
     // Typed codes are plays by the seat to play; the panel follows each one, and undo.
     void panelFollowsThePlay()
     {
@@ -310,6 +348,46 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         QCOMPARE(cards().hand().plays, QList<CardId>{card("5D")});
         QVERIFY(!m_window->findChild<QLabel *>(QStringLiteral("restoredNote")));
+    }
+
+    // In every game and language each menu's access keys differ: a key two
+    // entries share only moves between them, and opens a submenu on the way
+    // ("&Clear" before "&Contract…": C opened Clear, and a second C cleared the clubs).
+    void accessKeysDifferInEveryMenu_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("game");
+        for (const char *locale : {"en_US", "de_DE"})
+            for (Game game : AllGames)
+                QTest::addRow("%s %s", locale, qPrintable(GameWords()[static_cast<int>(game)]))
+                    << QString::fromLatin1(locale) << static_cast<int>(game);
+    }
+    void accessKeysDifferInEveryMenu()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, game);
+        if (locale != QLatin1String("en_US")) {
+            QVERIFY(LoadStringTableFor(QLocale(locale)));
+            m_window->close();
+            QTRY_VERIFY(!m_window);
+            init();
+        }
+        chooseGame(static_cast<Game>(game));
+        const QList<QMenu *> menus = m_window->findChildren<QMenu *>();
+        QVERIFY(menus.size() > 5);
+        for (const QMenu *menu : menus) {
+            QHash<int, QString> taken;
+            for (const QAction *action : menu->actions()) {
+                const QKeySequence key = QKeySequence::mnemonic(action->text());
+                if (!action->isVisible() || action->isSeparator() || key.isEmpty())
+                    continue;
+                const int letter = key[0].toCombined();
+                QVERIFY2(!taken.contains(letter), qPrintable(QStringLiteral("%1 and %2 in %3")
+                                                                 .arg(taken.value(letter), action->text(),
+                                                                      menu->objectName())));
+                taken.insert(letter, action->text());
+            }
+        }
     }
 
     void germanPanel()
