@@ -145,7 +145,8 @@ void PlayPanel::refresh()
         QStringList shown, words;
         for (int i = 0; i < trick.cards.size(); ++i) {
             const int s = trick.seatOf(i, hand.seatCount());
-            shown << letter(s) + QLatin1Char(' ') + CardShort(trick.cards[i]);
+            // A seat and its card never part at a line's end.
+            shown << letter(s) + QChar(0x00A0) + CardShort(trick.cards[i]);
             words << seat(s) + QLatin1Char(' ') + CardDisplayName(trick.cards[i]);
         }
         *spoken = words.join(QStringLiteral(", "));
@@ -158,7 +159,8 @@ void PlayPanel::refresh()
         const int still = std::max(0, TricksNeeded(*hand.contract) - DeclarerTricks(hand, a));
         const QString call = ContractCall(*hand.contract);
         put(TitleLine, QStringLiteral("%1 %2 · %3").arg(call, letter(declarer)).arg(still),
-                ResString(TextId::ContractText).arg(ContractWords(*hand.contract), seat(declarer)).arg(still));
+            still == 1 ? ResString(TextId::ContractOneMoreText).arg(ContractWords(*hand.contract), seat(declarer))
+                       : ResString(TextId::ContractText).arg(ContractWords(*hand.contract), seat(declarer)).arg(still));
     } else if (game == Game::Skat) {
         const QString type = SkatGameName(hand.skatGame);
         put(TitleLine, declarer == NoSeat ? type : QStringLiteral("%1 · %2").arg(type, letter(declarer)),
@@ -192,9 +194,13 @@ void PlayPanel::refresh()
         const int tricks = a.sideTricks(game, s);
         const QString name = SideName(game, s);
         const QString shortName = sides ? letter(s) + letter(s + 2) : letter(s);
-        QString spoken = points ? ResString(TextId::TricksPointsText).arg(name).arg(tricks).arg(a.pointsTaken[s])
-                         : tricks == 1 ? ResString(TextId::OneTrickText).arg(name)
-                                       : ResString(TextId::TricksText).arg(name).arg(tricks);
+        QString spoken = tricks == 1 ? ResString(TextId::OneTrickText).arg(name)
+                                     : ResString(TextId::TricksText).arg(name).arg(tricks);
+        if (points) {
+            const int taken = a.pointsTaken[s];
+            spoken += QStringLiteral(", ")
+                      + (taken == 1 ? ResString(TextId::OnePointText) : ResString(TextId::PointsCountText).arg(taken));
+        }
         QString shown = QStringLiteral("%1 %2").arg(shortName).arg(tricks);
         if (points)
             shown += QStringLiteral(" · %1").arg(a.pointsTaken[s]);
@@ -209,7 +215,7 @@ void PlayPanel::refresh()
             signs << (suit == Follow::Trumps ? FollowName(suit) : QString(QStringLiteral("♠♥♦♣")[int(suit)]));
             names << FollowName(suit);
         }
-        put(Void0 + s, letter(s) + QStringLiteral(": ") + signs.join(QString()),
+        put(Void0 + s, letter(s) + QStringLiteral(": ") + signs.join(QLatin1Char(' ')),
                 ResString(TextId::VoidText).arg(seat(s), names.join(QStringLiteral(", "))));
     }
     if (!a.revokes.isEmpty()) {
@@ -230,17 +236,18 @@ void PlayPanel::refresh()
     if (game == Game::Bridge && hand.contract && a.over) {
         const int taken = DeclarerTricks(hand, a);
         const bool made = taken >= TricksNeeded(*hand.contract);
-        put(ResultLine, ResString(TextId::BridgeResultText)
-                            .arg(taken)
-                            .arg(SideName(game, declarer), ResString(made ? TextId::MadeText : TextId::DownText)));
+        const QString verdict = ResString(made ? TextId::MadeText : TextId::DownText);
+        // Shown short, so that it fits the narrowest strip; said whole.
+        put(ResultLine, QStringLiteral("%1%2 %3 · %4").arg(letter(declarer), letter((declarer + 2) % 4)).arg(taken).arg(verdict),
+            ResString(TextId::BridgeResultText).arg(taken).arg(SideName(game, declarer), verdict));
     } else if (game == Game::Hearts && a.moonShooter != NoSeat) {
         put(ResultLine, ResString(TextId::MoonText).arg(seat(a.moonShooter)));
     } else if (game == Game::Skat && declarer != NoSeat && a.over) {
         const bool won = hand.skatGame == SkatGame::Null ? a.tricksWon[declarer] == 0
                                                          : DeclarerPoints(hand, a) >= SkatPointsToWin;
-        put(ResultLine, ResString(TextId::SkatResultText)
-                            .arg(DeclarerPoints(hand, a))
-                            .arg(ResString(won ? TextId::WonText : TextId::LostText)));
+        const QString verdict = ResString(won ? TextId::WonText : TextId::LostText);
+        put(ResultLine, QStringLiteral("%1 %2 · %3").arg(letter(declarer)).arg(DeclarerPoints(hand, a)).arg(verdict),
+            ResString(TextId::SkatResultText).arg(DeclarerPoints(hand, a)).arg(verdict));
     }
     apply();
 }

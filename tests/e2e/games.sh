@@ -151,10 +151,10 @@ hearts() {
 
     said "Hand over"
     said "North: 9 tricks, 26 points"
-    # One trick reads "1 trick" or, as the table has it today, "1 tricks".
-    until_named "East: 1 tricks?, 0 points"
+    # One trick reads "1 trick".
+    until_named "East: 1 trick, 0 points"
     said "South: 2 tricks, 0 points"
-    until_named "West: 1 tricks?, 0 points"
+    until_named "West: 1 trick, 0 points"
     said "East: void in Hearts"
     said "South: void in Hearts"
     said "Points out: 0"
@@ -299,7 +299,7 @@ skat() {
     trick Forehand ac kc 8c
     trick Forehand 10h 7h qh
     trick Rearhand 10c 7s 9s
-    until_named "Rearhand: 1 tricks?, 10 points"
+    until_named "Rearhand: 1 trick, 10 points"
     trick Middlehand qd 9d qs
     said "Middlehand: void in Clubs, Diamonds"
     trick Middlehand jc js 8s
@@ -311,7 +311,7 @@ skat() {
     said "Hand over"
     said "Forehand: 3 tricks, 49 points"
     said "Middlehand: 6 tricks, 61 points"
-    until_named "Rearhand: 1 tricks?, 10 points"
+    until_named "Rearhand: 1 trick, 10 points"
     said "Forehand: void in Trumps"
     said "Rearhand: void in Clubs, Trumps"
     said "Trumps out: 0"
