@@ -58,7 +58,9 @@ check "still one strip" "$(strips)" 1
 check "the program still runs" "$(kill -0 "$app_pid" && echo yes)" yes
 
 # Killed with -9: its lock and its socket stay. The next start takes them over
-# and carries its command out on the new strip.
+# and carries its command out on the new strip, which has the killed one's hand.
+hand_written() { grep -q '"QS"' "$HOME/.local/state/Orvane/hand.json"; }
+until_true "the hand written" hand_written
 kill -9 "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=
@@ -67,9 +69,9 @@ check "the killed strip left its name" "$(names_left)" 2
 app_pid=$!
 win=$(wait_window "$caption")
 until_named "Ace of Spades, cleared"
-until_named "Queen of Spades"
-check "a later start reaches the new strip" "$(later --play QS)" 0
 until_named "Queen of Spades, cleared"
+check "a later start reaches the new strip" "$(later --play QS)" 0
+until_named "Queen of Spades"
 check "one strip again" "$(strips)" 1
 wmctrl -i -c "$win"
 wait_exit "the new strip"
