@@ -56,7 +56,6 @@ public:
     // Written now: at a close (normal), or when the session ends.
     bool saveNow(bool closedNormally);
     bool pending() const { return m_timer.isActive(); }
-    const QString &path() const { return m_path; }
 
 private:
     void changed();
