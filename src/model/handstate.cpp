@@ -180,7 +180,7 @@ std::optional<HandState> HandStateFromJson(const QByteArray &json, QString *why)
 QString HandStatePath()
 {
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification: a relative path is invalid and ignored.
+    // As XDG has it: a relative path there is invalid and ignored.
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/state");
     return base + QStringLiteral("/Orvane/hand.json");
