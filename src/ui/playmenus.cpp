@@ -168,7 +168,10 @@ QMenu *PlayMenus::seatSubmenu(QMenu *menu, int checked, bool enabled, void (Play
         seats->addAction(action);
         connect(action, &QAction::triggered, this, [this, choose, seat] { (this->*choose)(seat); });
     }
-    menu->setEnabled(enabled && SeatCount(game) > 0);
+    // Only a change: the first change of a menu's state has it styled, which a
+    // start in Free (where these menus are hidden) need not wait for.
+    if (menu->isEnabled() != enabled)
+        menu->setEnabled(enabled);
     return menu;
 }
 
