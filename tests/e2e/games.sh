@@ -261,8 +261,22 @@ bridge() {
     said "North: void in Diamonds"
     said "East: void in Spades"
     said "High-card points out: 0"
-    # ---- PBN: Save Hand… (Ctrl+S) writes this hand as PBN, and the file is
-    # ---- checked here, once Save Hand is built.
+    # Save Hand… (Ctrl+S) writes the hand as PBN 2.1, named in the file dialog.
+    local pbn="$desk/hand.pbn"
+    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    xdotool key ctrl+s
+    wait_window "Save Hand" >/dev/null
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$pbn"
+    xdotool key Return
+    pbn_written() { grep -q '^\[Play ' "$pbn"; }
+    until_true "the PBN file written" pbn_written
+    check "the PBN's first tag" "$(grep -m1 '^\[' "$pbn")" '[Event "?"]'
+    check "the PBN's contract" "$(grep '^\[Contract ' "$pbn")" '[Contract "4S"]'
+    check "the PBN's declarer" "$(grep '^\[Declarer ' "$pbn")" '[Declarer "N"]'
+    check "the PBN's result" "$(grep '^\[Result ' "$pbn")" '[Result "10"]'
+    check "the PBN's opening leader" "$(grep '^\[Play ' "$pbn")" '[Play "E"]'
+    check "the PBN's tricks" "$(sed -n '/^\[Play /,/^\*/p' "$pbn" | grep -c '^[SHDC-]')" 13
     finish Bridge
 }
 
