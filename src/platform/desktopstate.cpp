@@ -6,22 +6,13 @@
 #include <QWidget>
 
 #ifdef ORVANE_HAVE_XCB
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
+#include "platform/xcbconnection.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-xcb_connection_t *Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 xcb_atom_t Atom(xcb_connection_t *c, const char *name)
 {
@@ -53,7 +44,7 @@ bool IsManaged(xcb_connection_t *c, xcb_window_t window)
 
 void SetNetWmState(QWidget *widget, const char *stateName, bool on)
 {
-    xcb_connection_t *c = Connection();
+    xcb_connection_t *c = XcbConnection();
     if (!c || !widget)
         return;
     const auto window = static_cast<xcb_window_t>(widget->winId());
@@ -70,7 +61,7 @@ void SetNetWmState(QWidget *widget, const char *stateName, bool on)
         event.data.data32[0] = on ? 1 : 0;
         event.data.data32[1] = state;
         event.data.data32[3] = 1;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const xcb_window_t root = XcbRoot(c);
         xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char *>(&event));
     } else {
@@ -106,12 +97,12 @@ void SetSkipPager(QWidget *window, bool skip)
 
 bool CanReserveScreenEdge()
 {
-    return Connection() != nullptr;
+    return XcbConnection() != nullptr;
 }
 
 void ReserveScreenEdge(QWidget *window, const ScreenEdgeReservation &edge)
 {
-    xcb_connection_t *c = Connection();
+    xcb_connection_t *c = XcbConnection();
     if (!c || !window || !window->windowHandle())
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -134,7 +125,7 @@ void ReserveScreenEdge(QWidget *window, const ScreenEdgeReservation &edge)
 
 bool CompositorRunning()
 {
-    xcb_connection_t *c = Connection();
+    xcb_connection_t *c = XcbConnection();
     if (!c)
         return QGuiApplication::platformName() == QLatin1String("wayland");
     // A compositing manager owns the selection _NET_WM_CM_Sn of its X screen; Qt
@@ -188,7 +179,7 @@ WindowManagerWatch::WindowManagerWatch(QObject *parent)
     : QObject(parent)
 {
 #ifdef ORVANE_HAVE_XCB
-    if (xcb_connection_t *c = Connection()) {
+    if (xcb_connection_t *c = XcbConnection()) {
         m_wmState = Atom(c, "WM_STATE");
         m_frameExtents = Atom(c, "_NET_FRAME_EXTENTS");
         QCoreApplication::instance()->installNativeEventFilter(this);
@@ -205,10 +196,10 @@ WindowManagerWatch::~WindowManagerWatch()
 bool WindowManagerWatch::tellsFrames() const
 {
 #ifdef ORVANE_HAVE_XCB
-    xcb_connection_t *c = Connection();
+    xcb_connection_t *c = XcbConnection();
     if (!c || !watching())
         return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = XcbRoot(c);
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
         c, xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr);
     bool listed = false;

@@ -8,25 +8,11 @@
 #include <array>
 
 #ifdef ORVANE_HAVE_XCB
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
+#include "platform/xcbconnection.h"
 
 #include <cstdlib>
 
 namespace {
-
-xcb_connection_t *Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t Root(xcb_connection_t *c)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-}
 
 // The keys in the order of GlobalKeys::Key, as their lower-case letters' keysyms.
 constexpr std::array<uint32_t, 4> KeySyms = {0x006e /* n */, 0x007a /* z */, 0x0074 /* t */, 0x006b /* k */};
@@ -47,7 +33,7 @@ bool IsModifierSym(uint32_t sym)
 
 bool GlobalKeys::available()
 {
-    return Connection() != nullptr;
+    return XcbConnection() != nullptr;
 }
 
 GlobalKeys::GlobalKeys(QObject *parent)
@@ -57,7 +43,7 @@ GlobalKeys::GlobalKeys(QObject *parent)
     m_readingTimeout.setSingleShot(true);
     m_readingTimeout.setInterval(5000);
     connect(&m_readingTimeout, &QTimer::timeout, this, &GlobalKeys::stopReading);
-    if (Connection())
+    if (XcbConnection())
         QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -84,7 +70,7 @@ void GlobalKeys::setEnabled(bool enabled)
 
 void GlobalKeys::readKeyboardMapping()
 {
-    xcb_connection_t *c = Connection();
+    xcb_connection_t *c = XcbConnection();
     const xcb_setup_t *setup = xcb_get_setup(c);
     m_firstKeycode = setup->min_keycode;
     const int count = setup->max_keycode - setup->min_keycode + 1;
@@ -121,11 +107,11 @@ void GlobalKeys::readKeyboardMapping()
 
 void GlobalKeys::grab()
 {
-    xcb_connection_t *c = Connection();
+    xcb_connection_t *c = XcbConnection();
     if (!c || m_grabbed)
         return;
     readKeyboardMapping();
-    const xcb_window_t root = Root(c);
+    const xcb_window_t root = XcbRoot(c);
     const uint16_t variants[] = {0, XCB_MOD_MASK_LOCK, m_numLockMask,
                                  static_cast<uint16_t>(XCB_MOD_MASK_LOCK | m_numLockMask)};
     // Every request first, then the answers: one round trip for all.
@@ -165,10 +151,10 @@ void GlobalKeys::grab()
 
 void GlobalKeys::ungrab()
 {
-    xcb_connection_t *c = Connection();
+    xcb_connection_t *c = XcbConnection();
     if (!c || !m_grabbed)
         return;
-    const xcb_window_t root = Root(c);
+    const xcb_window_t root = XcbRoot(c);
     for (uint8_t keycode : m_keycodes)
         if (keycode)
             xcb_ungrab_key(c, keycode, root, XCB_MOD_MASK_ANY);
@@ -179,11 +165,11 @@ void GlobalKeys::ungrab()
 
 void GlobalKeys::readCardCode()
 {
-    xcb_connection_t *c = Connection();
+    xcb_connection_t *c = XcbConnection();
     if (!c || m_reading)
         return;
     xcb_grab_keyboard_reply_t *reply = xcb_grab_keyboard_reply(
-        c, xcb_grab_keyboard(c, 0, Root(c), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+        c, xcb_grab_keyboard(c, 0, XcbRoot(c), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
     const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
     free(reply);
     if (!grabbed) {
@@ -201,7 +187,7 @@ void GlobalKeys::stopReading()
         return;
     m_reading = false;
     m_readingTimeout.stop();
-    if (xcb_connection_t *c = Connection()) {
+    if (xcb_connection_t *c = XcbConnection()) {
         xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
         xcb_flush(c);
     }
@@ -250,8 +236,8 @@ bool GlobalKeys::nativeEventFilter(const QByteArray &eventType, void *message, q
                 stopReading();
             return true;
         }
-        xcb_connection_t *c = Connection();
-        if (!c || press->event != Root(c))
+        xcb_connection_t *c = XcbConnection();
+        if (!c || press->event != XcbRoot(c))
             return false;
         for (size_t k = 0; k < m_keycodes.size(); ++k) {
             if (!m_keycodes[k] || press->detail != m_keycodes[k])
@@ -270,8 +256,8 @@ bool GlobalKeys::nativeEventFilter(const QByteArray &eventType, void *message, q
     }
     case XCB_KEY_RELEASE: {
         const auto *release = reinterpret_cast<const xcb_key_release_event_t *>(event);
-        xcb_connection_t *c = Connection();
-        return m_reading || (c && release->event == Root(c));
+        xcb_connection_t *c = XcbConnection();
+        return m_reading || (c && release->event == XcbRoot(c));
     }
     case XCB_MAPPING_NOTIFY:
         // Another keyboard layout: the keys may sit elsewhere now.

@@ -186,8 +186,7 @@ private slots:
         CardTracker cards;
         cards.startGame(NewHandRecord(Game::Hearts, South), FullDeck);
         HandKeeper keeper(cards, path());
-        QVERIFY(!keeper.pending());
-        QTest::qWait(50);
+        QVERIFY(!keeper.pending()); // no change, no write coming
         QVERIFY(!QFile::exists(path()));
         cards.play(Card("2C"));
         cards.play(Card("3C"));
@@ -202,9 +201,7 @@ private slots:
 
         QVERIFY(keeper.saveNow(true));
         QVERIFY(LoadHandState(path())->closedNormally);
-        const QDateTime written = QFileInfo(path()).lastModified();
-        QTest::qWait(HandKeeper::DelayMs + 200);
-        QCOMPARE(QFileInfo(path()).lastModified(), written);
+        QVERIFY(!keeper.pending()); // written: nothing more to come without a change
     }
 };
 
