@@ -9,6 +9,10 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libxcb1-dev libgl-dev
     # the artwork generator (tools/cardart), which also writes the icon as SVG
     qt6-svg-dev
+    # the table watcher: X capture (composite, damage, shm) and the face matcher
+    libxcb-composite0-dev libxcb-damage0-dev libxcb-shm0-dev libxcb-xfixes0-dev libopencv-imgproc-dev
+    # third-party card decks the watcher's test table shows (SVG)
+    gnome-cards-data kdegames-card-data-kf5
     # run
     qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n
     # the headless desktop of the end-to-end tests

@@ -8,6 +8,7 @@ Q_LOGGING_CATEGORY(lcData, "orvane.data", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcStartup, "orvane.startup", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcClose, "orvane.close", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcOutside, "orvane.outside", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcWatch, "orvane.watch", QtWarningMsg)
 
 namespace {
 QElapsedTimer &CloseClock()

@@ -25,3 +25,7 @@ void TraceClose(const char *step);
 // Commands from outside the strip: a second start handing over its command line,
 // an end by signal, global keys (one another program holds), QT_LOGGING_RULES="orvane.outside.debug=true".
 Q_DECLARE_LOGGING_CATEGORY(lcOutside)
+
+// The table watcher: its capture, the faces it learns and why it did not enter a card,
+// QT_LOGGING_RULES="orvane.watch.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(lcWatch)

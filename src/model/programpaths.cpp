@@ -43,3 +43,12 @@ QString StripPath(const QString &text)
 #endif
     return text.mid(cut + 1);
 }
+
+QStringList ModuleCandidates(const QString &name)
+{
+    QStringList candidates{QCoreApplication::applicationDirPath() + QStringLiteral("/" ORVANE_BIN_TO_MODULE_DIR "/")
+                           + name};
+    for (const QString &folder : QCoreApplication::libraryPaths())
+        candidates << folder + QStringLiteral("/orvane/") + name;
+    return candidates;
+}

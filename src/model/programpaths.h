@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The folder that holds the program's data folders (media, tips, EULA, help),
 // without a trailing separator.
@@ -11,3 +12,8 @@ void SetProgramDirectoryForTesting(const QString &dir);
 
 // The file name at the end of a path: what follows its last path separator.
 QString StripPath(const QString &text);
+
+// Where a module of the program may be: beside the installed program's
+// libraries, or in an "orvane" folder of Qt's library paths (the build tree,
+// QT_PLUGIN_PATH).
+QStringList ModuleCandidates(const QString &name);

@@ -23,6 +23,9 @@ const char *const EffectFiles[SoundEffectCount] = {"splash.wav", "button.wav", "
 // No window system makes windows larger than 32767 pixels (491505 twips at
 // 96 DPI); a hand-edited size beyond that would only exhaust memory.
 constexpr int32_t MaxWindowTwips = 32767 * 15;
+constexpr int32_t MaxWatchCoordinate = 32767;
+// A window class is a short name; anything longer is no hand's edit worth keeping.
+constexpr qsizetype MaxSettingText = 256;
 
 QString SoundPathKey(int slot)
 {
@@ -40,7 +43,7 @@ QList<SettingDef> BuildDefs()
     using Kind = SettingDef::Kind;
     QList<SettingDef> defs;
     const auto number = [&](const QString &section, const char *key, SettingField field, int32_t firstRun,
-                            int32_t reset, int32_t low = std::numeric_limits<int32_t>::min(),
+                            std::optional<int32_t> reset, int32_t low = std::numeric_limits<int32_t>::min(),
                             int32_t high = std::numeric_limits<int32_t>::max()) -> SettingDef & {
         defs.append(
             {section, QLatin1String(key), Kind::Number, field, -1, firstRun, reset, false, low, high, {}, {}, {}});
@@ -112,6 +115,18 @@ QList<SettingDef> BuildDefs()
     number(ExtrasSection, "KeepHand", &SettingValues::KeepHand, 0, 0, 0, 1);
     number(ExtrasSection, "GlobalKeys", &SettingValues::GlobalKeys, 1, 1, 0, 1);
     number(ExtrasSection, "KeepFocus", &SettingValues::KeepFocus, 0, 0, 0, 1);
+    // The watched table is the user's choice, not an option: a reset leaves it.
+    const QString watch = QStringLiteral("Watch");
+    SettingDef watchClass;
+    watchClass.section = watch;
+    watchClass.key = QStringLiteral("WindowClass");
+    watchClass.kind = Kind::Text;
+    watchClass.text = &SettingValues::WatchClass;
+    defs.append(watchClass);
+    number(watch, "Left", &SettingValues::WatchLeft, 0, std::nullopt, 0, MaxWatchCoordinate);
+    number(watch, "Top", &SettingValues::WatchTop, 0, std::nullopt, 0, MaxWatchCoordinate);
+    number(watch, "Width", &SettingValues::WatchWidth, 0, std::nullopt, 0, MaxWatchCoordinate);
+    number(watch, "Height", &SettingValues::WatchHeight, 0, std::nullopt, 0, MaxWatchCoordinate);
     return defs;
 }
 
@@ -156,6 +171,15 @@ void LoadSettings(SettingsStore &store, SettingValues &values)
             values.SoundPath[def.slot] = store.ReadSetting(def.section, def.key, DefaultSoundPath(def.slot));
             continue;
         }
+        if (def.kind == SettingDef::Kind::Text) {
+            const QString text = store.ReadSetting(def.section, def.key, QString());
+            const bool plain = text.size() <= MaxSettingText
+                               && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+            if (!plain)
+                qCInfo(lcSettings).nospace().noquote() << "[" << def.section << "] " << def.key << " is not a plain name; using none";
+            values.*def.text = plain ? text : QString();
+            continue;
+        }
         if (!def.words.isEmpty()) {
             const QString text = store.ReadSetting(def.section, def.key, def.words[def.firstRun]);
             const auto index = std::find_if(def.words.cbegin(), def.words.cend(), [&](const QString &word) {
@@ -188,6 +212,8 @@ bool SaveSettings(SettingsStore &store, const SettingValues &values)
     for (const SettingDef &def : SettingDefs()) {
         if (def.kind == SettingDef::Kind::SoundPath)
             store.WriteSetting(def.section, def.key, values.SoundPath[def.slot]);
+        else if (def.kind == SettingDef::Kind::Text)
+            store.WriteSetting(def.section, def.key, values.*def.text);
         else if (!def.words.isEmpty())
             store.WriteSetting(def.section, def.key, def.words.value(NumberOf(values, def), def.words[def.firstRun]));
         else
@@ -236,11 +262,19 @@ void ProgramSettings::setSoundPath(int slot, const QString &path)
     announce([slot](const SettingDef &def) { return def.kind == SettingDef::Kind::SoundPath && def.slot == slot; });
 }
 
+void ProgramSettings::setText(TextField field, const QString &text)
+{
+    m_values.*field = text;
+    announce([field](const SettingDef &def) { return def.is(field); });
+}
+
 void ProgramSettings::replace(const SettingValues &values)
 {
     const SettingValues before = m_values;
     m_values = values;
     announce([&](const SettingDef &def) {
+        if (def.kind == SettingDef::Kind::Text)
+            return before.*def.text != m_values.*def.text;
         return def.kind == SettingDef::Kind::SoundPath ? before.SoundPath[def.slot] != m_values.SoundPath[def.slot]
                                                        : NumberOf(before, def) != NumberOf(m_values, def);
     });

@@ -62,18 +62,26 @@ struct SettingValues {
     int32_t KeepHand = 0;
     int32_t GlobalKeys = 1;
     int32_t KeepFocus = 0;
+    // The table watched last: the game window's class and the trick area in
+    // that window's own pixels (none while the class is empty).
+    QString WatchClass;
+    int32_t WatchLeft = 0;
+    int32_t WatchTop = 0;
+    int32_t WatchWidth = 0;
+    int32_t WatchHeight = 0;
 
     bool operator==(const SettingValues &) const = default;
 };
 
 using SettingField = int32_t SettingValues::*;
+using TextField = QString SettingValues::*;
 
 // One stored setting: where it is kept, its first-run value, the value "Reset
 // All Options" writes (none: the reset leaves it alone) and the values it may
 // take. A number is a field of SettingValues or a sound slot's switch; a path is
 // a sound slot's file, whose first-run and reset value is the slot's own file.
 struct SettingDef {
-    enum class Kind { Number, SoundSwitch, SoundPath };
+    enum class Kind { Number, SoundSwitch, SoundPath, Text };
 
     QString section;
     QString key;
@@ -92,8 +100,10 @@ struct SettingDef {
     QList<int32_t> allowed;
     // When not empty, the setting is stored as one of these words, in any case; it holds the word's index.
     QStringList words;
+    TextField text = nullptr; // Text
 
     bool is(SettingField number) const { return kind == Kind::Number && field == number; }
+    bool is(TextField which) const { return kind == Kind::Text && text == which; }
 };
 
 // Every stored setting, once.
@@ -126,6 +136,7 @@ public:
     void set(SettingField field, int32_t value);
     void setSoundSwitch(int slot, int32_t value);
     void setSoundPath(int slot, const QString &path);
+    void setText(TextField field, const QString &text);
     // Takes over all values, announcing each one that differs.
     void replace(const SettingValues &values);
 

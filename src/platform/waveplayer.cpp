@@ -1,5 +1,6 @@
 #include "platform/waveplayer.h"
 #include "model/diagnostics.h"
+#include "model/programpaths.h"
 #include "platform/soundoutput.h"
 #include "platform/wavefile.h"
 
@@ -10,24 +11,12 @@
 
 namespace {
 
-// Where the module may be: beside the installed program's libraries, or in an
-// "orvane" folder of Qt's library paths (the build tree, QT_PLUGIN_PATH).
-QStringList SoundModuleCandidates()
-{
-    const QString name = QStringLiteral(ORVANE_SOUND_MODULE);
-    QStringList candidates{QCoreApplication::applicationDirPath() + QStringLiteral("/" ORVANE_BIN_TO_MODULE_DIR "/")
-                           + name};
-    for (const QString &folder : QCoreApplication::libraryPaths())
-        candidates << folder + QStringLiteral("/orvane/") + name;
-    return candidates;
-}
-
 // Loaded once per process; a module that cannot be loaded is said once.
 SoundOutputModule *SoundModule()
 {
     static SoundOutputModule *module = []() -> SoundOutputModule * {
         QString why;
-        for (const QString &candidate : SoundModuleCandidates()) {
+        for (const QString &candidate : ModuleCandidates(QStringLiteral(ORVANE_SOUND_MODULE))) {
             QPluginLoader loader(candidate);
             if (auto *found = qobject_cast<SoundOutputModule *>(loader.instance()))
                 return found;

@@ -23,7 +23,7 @@ PlayPanel::PlayPanel(QWidget *parent, const CardTracker &cards)
 
     static const char *const names[LineCount] = {
         "title",  "turn",   "trick",  "lastTrick", "side0",  "side1",     "side2",  "side3", "void0", "void1",
-        "void2",  "void3",  "revoke", "trumpsOut", "pointsOut", "highCardPointsOut", "result", "note"};
+        "void2",  "void3",  "revoke", "trumpsOut", "pointsOut", "highCardPointsOut", "result", "watching", "note"};
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(4, 2, 4, 2);
     m_grid->setSpacing(1);
@@ -98,6 +98,15 @@ void PlayPanel::showNote(const QString &text)
     arrange();
 }
 
+void PlayPanel::showWatching(const QString &shown, const QString &spoken)
+{
+    m_watching = {shown, spoken};
+    const bool moved = m_lines[WatchLine]->isHidden() != shown.isEmpty();
+    setLine(WatchLine, shown, spoken);
+    if (moved)
+        arrange();
+}
+
 QString PlayPanel::lineText(const QString &name) const
 {
     const QLabel *label = findChild<QLabel *>(name);
@@ -125,6 +134,7 @@ void PlayPanel::refresh()
     // The lines worked out first, then each label changed once, and only
     // rearranged when a line comes or goes.
     std::array<std::pair<QString, QString>, LineCount> next;
+    next[WatchLine] = m_watching;
     const auto put = [&next](int line, const QString &shown, const QString &spoken = {}) {
         next[line] = {shown, spoken};
     };

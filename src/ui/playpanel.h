@@ -24,12 +24,14 @@ public:
     void fitToCell(int cellHeight);
     // A short note (a refused play) until the next change of the hand.
     void showNote(const QString &text);
+    // The table watcher's line while it watches (none: empty), kept over the hand's changes.
+    void showWatching(const QString &shown, const QString &spoken);
     // The line a screen reader reads, by its object name (tests, tools).
     QString lineText(const QString &name) const;
 
 private:
     enum Line { TitleLine, TurnLine, TrickLine, LastLine, Side0, Side1, Side2, Side3, Void0, Void1, Void2, Void3,
-                RevokeLine, TrumpsLine, PointsLine, HighCardsLine, ResultLine, NoteLine, LineCount };
+                RevokeLine, TrumpsLine, PointsLine, HighCardsLine, ResultLine, WatchLine, NoteLine, LineCount };
     void refresh();
     void setLine(Line line, const QString &shown, const QString &spoken = {});
     void arrange();
@@ -39,4 +41,5 @@ private:
     std::array<QLabel *, LineCount> m_lines{};
     bool m_stacked = true;
     int m_lineHeight = 14;
+    std::pair<QString, QString> m_watching;
 };

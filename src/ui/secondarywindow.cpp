@@ -56,6 +56,19 @@ bool AskYesNo(QWidget *parent, const QString &text, const QString &caption)
     return QMessageBox::question(parent, caption, text) == QMessageBox::Yes;
 }
 
+void AskYesNoLater(QWidget *parent, const QString &text, const QString &caption, std::function<void(bool)> answered)
+{
+    if (Question()) {
+        answered(Question()(parent, text, caption));
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, answered = std::move(answered)] { answered(box->clickedButton() == box->button(QMessageBox::Yes)); });
+    box->open();
+}
+
 void SetQuestionForTesting(QuestionFunction question)
 {
     Question() = std::move(question);

@@ -32,6 +32,8 @@ void SetMessageBoxForTesting(MessageBoxFunction messageBox);
 using QuestionFunction = std::function<bool(QWidget *parent, const QString &text, const QString &caption)>;
 bool AskYesNo(QWidget *parent, const QString &text, const QString &caption);
 void SetQuestionForTesting(QuestionFunction question);
+// The same question without a nested event loop: the answer comes later.
+void AskYesNoLater(QWidget *parent, const QString &text, const QString &caption, std::function<void(bool)> answered);
 
 // Base of the program's secondary windows: sized by their layouts, drawn
 // from a retained canvas, registered as open, and closed through the shrinking

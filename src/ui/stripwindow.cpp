@@ -16,6 +16,7 @@
 #include "ui/cardkeyboard.h"
 #include "ui/cardsleftview.h"
 #include "ui/deckview.h"
+#include "ui/firstframe.h"
 #include "ui/handfile.h"
 #include "ui/helpwindow.h"
 #include "ui/localise.h"
@@ -26,6 +27,7 @@
 #include "ui/playpanel.h"
 #include "ui/secondarywindow.h"
 #include "ui/shrinkingclose.h"
+#include "ui/tablewatcher.h"
 #include "ui/trayicon.h"
 
 #include <QCloseEvent>
@@ -122,6 +124,10 @@ StripWindow::StripWindow(QWidget *parent)
     m_playMenus = new PlayMenus(this, m_menus, *m_cards);
     connect(m_playMenus, &PlayMenus::saveHandRequested, this, [this] { SaveHandDialog(this, *m_cards); });
     connect(m_playMenus, &PlayMenus::copyHandRequested, this, [this] { CopyHand(*m_cards); });
+    m_tableWatcher = new TableWatcher(this, m_playMenus->gameMenu, *m_cards, m_playPanel);
+    // A card seen on the table is entered as its typed code is.
+    connect(m_tableWatcher, &TableWatcher::enter, this, [this](CardId card) { cardReleased(card, Qt::LeftButton); });
+    WhenFirstDrawn(this, m_tableWatcher, [this] { m_tableWatcher->offerAgain(); });
     showPlayPanel();
     m_trayIcon = new TrayIcon(this, m_menus.fileMenu);
     connect(m_trayIcon, &TrayIcon::shownChanged, this, &StripWindow::updateTaskBarState);

@@ -19,6 +19,7 @@ class DeckView;
 class HandKeeper;
 class PlayMenus;
 class PlayPanel;
+class TableWatcher;
 class TrayIcon;
 
 // The main window: the deck laid out in its grid, kept on top and centred on
@@ -40,6 +41,7 @@ public:
     const MainMenus &menus() const { return m_menus; }
     const PlayMenus &playMenus() const { return *m_playMenus; }
     PlayPanel &playPanel() { return *m_playPanel; }
+    TableWatcher &tableWatcher() { return *m_tableWatcher; }
     // The grid of the last layout pass.
     const LayoutMetrics &layoutMetrics() const { return m_layout->metrics(); }
     TrayIcon *trayIcon() const { return m_trayIcon; }
@@ -149,6 +151,7 @@ private:
     CardsLeftView *m_cardsLeft = nullptr;
     PlayPanel *m_playPanel = nullptr;
     PlayMenus *m_playMenus = nullptr;
+    TableWatcher *m_tableWatcher = nullptr;
     HandKeeper *m_keeper = nullptr;
     bool m_handRestored = false;
     QAction *m_undoAction = nullptr;

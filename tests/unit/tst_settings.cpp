@@ -52,6 +52,11 @@ SettingValues DistinctTable()
     t.KeepHand = 1;
     t.GlobalKeys = 0;
     t.KeepFocus = 1;
+    t.WatchClass = QStringLiteral("Sol");
+    t.WatchLeft = 120;
+    t.WatchTop = 80;
+    t.WatchWidth = 600;
+    t.WatchHeight = 400;
     return t;
 }
 
@@ -134,6 +139,13 @@ ShowPlayPanel=0
 KeepHand=1
 GlobalKeys=0
 KeepFocus=1
+
+[Watch]
+WindowClass=Sol
+Left=120
+Top=80
+Width=600
+Height=400
 )";
 
 // What "Reset All Options" leaves in an empty store, the program living in /opt/orvane.
@@ -428,6 +440,12 @@ private slots:
         QTest::newRow("keep focus, not a switch") << "Extras"
                                                   << "KeepFocus"
                                                   << "-1" << 0;
+        QTest::newRow("watched area beyond any screen") << "Watch"
+                                                        << "Width"
+                                                        << "40000" << 0;
+        QTest::newRow("watched area negative") << "Watch"
+                                               << "Left"
+                                               << "-5" << 0;
         QTest::newRow("large scale kept") << "SystemSettings"
                                           << "BackImageScale"
                                           << "1000" << 1000;
@@ -459,8 +477,20 @@ private slots:
                                          {"MySeat", t.MySeat},
                                          {"ShowPlayPanel", t.ShowPlayPanel},
                                          {"GlobalKeys", t.GlobalKeys},
-                                         {"KeepFocus", t.KeepFocus}};
+                                         {"KeepFocus", t.KeepFocus},
+                                         {"Width", t.WatchWidth},
+                                         {"Left", t.WatchLeft}};
         QCOMPARE(values.value(key), expected);
+    }
+
+    void aWatchedClassThatIsNoNameReadsAsNone()
+    {
+        writeRaw(QStringLiteral("Watch"), QStringLiteral("WindowClass"), QStringLiteral("Sol\x01"));
+        QCOMPARE(load().WatchClass, QString());
+        writeRaw(QStringLiteral("Watch"), QStringLiteral("WindowClass"), QString(300, QLatin1Char('x')));
+        QCOMPARE(load().WatchClass, QString());
+        writeRaw(QStringLiteral("Watch"), QStringLiteral("WindowClass"), QStringLiteral("org.kde.kpat"));
+        QCOMPARE(load().WatchClass, QStringLiteral("org.kde.kpat"));
     }
 
     void garbageFileLoadsDefaults()
@@ -494,7 +524,8 @@ private slots:
         QMap<QString, QString> expected = reset;
         const QMap<QString, QString> saved = Entries(writeText(QStringLiteral("golden.ini"), DistinctIni));
         for (auto it = saved.begin(); it != saved.end(); ++it)
-            if (it.key().startsWith(QLatin1String("Sounds/Sounds")))
+            // The spare sound slots and the watched table are no options: the reset leaves them.
+            if (it.key().startsWith(QLatin1String("Sounds/Sounds")) || it.key().startsWith(QLatin1String("Watch/")))
                 expected.insert(it.key(), it.value());
         QVERIFY2(Entries(storePath()) == expected, qPrintable(Difference(Entries(storePath()), expected)));
         const SettingValues after = load();

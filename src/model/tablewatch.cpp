@@ -1,0 +1,364 @@
+#include "model/tablewatch.h"
+#include "model/cardtracker.h"
+#include "model/diagnostics.h"
+#include "model/facebook.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+// How far a face may sit from where its change suggests.
+constexpr int Slack = 4;
+// A card's width to height, upright, in any deck worth the name.
+constexpr double TallestCard = 1.75, SquarestCard = 1.15;
+// Part of a box's margin that must show a card's paper.
+constexpr double PaperShare = 0.45;
+// Below this part of its box still covered, a card has left the table.
+constexpr double Gone = 0.3;
+
+qint64 Area(const QRect &r)
+{
+    return r.isEmpty() ? 0 : qint64(r.width()) * r.height();
+}
+
+// The largest band of a card that a cover leaves to be seen, in the card's own
+// coordinates: none when less than a fifth of it shows.
+QRect VisiblePart(const QRect &card, const QRect &cover)
+{
+    const QRect whole(QPoint(), card.size());
+    if (!cover.intersects(card))
+        return whole;
+    const QRect c = cover.translated(-card.topLeft()) & whole;
+    const QRect bands[] = {QRect(QPoint(0, 0), QPoint(c.left() - 1, whole.bottom())),
+                           QRect(QPoint(c.right() + 1, 0), whole.bottomRight()),
+                           QRect(QPoint(0, 0), QPoint(whole.right(), c.top() - 1)),
+                           QRect(QPoint(0, c.bottom() + 1), whole.bottomRight())};
+    const QRect *best = std::max_element(std::begin(bands), std::end(bands),
+                                         [](const QRect &a, const QRect &b) { return Area(a) < Area(b); });
+    return Area(*best) * 5 >= Area(whole) ? *best : QRect();
+}
+
+double CoveredPart(const QRect &box, const QList<QRect> &covered)
+{
+    qint64 inside = 0;
+    for (const QRect &r : covered)
+        inside += Area(r & box);
+    return Area(box) ? std::min(1.0, double(inside) / double(Area(box))) : 0;
+}
+} // namespace
+
+TableWatch::TableWatch(CardTracker &cards, const TableVision &vision, FaceBook &faces, QObject *parent)
+    : QObject(parent), m_cards(cards), m_vision(vision), m_faces(faces)
+{
+    m_plays = int(cards.hand().plays.size());
+    connect(&cards, &CardTracker::handChanged, this, &TableWatch::handChanged);
+}
+
+void TableWatch::restart()
+{
+    m_last = m_empty = QImage();
+    m_onTable.clear();
+    m_cardSize = QSize();
+    emit knownChanged();
+}
+
+int TableWatch::known()
+{
+    if (m_cardSize.isValid())
+        return m_faces.known(m_cardSize);
+    int most = 0;
+    for (const QSize &size : m_faces.sizes())
+        most = std::max(most, m_faces.known(size));
+    return most;
+}
+
+// Where the next card goes in the record: its trick, and its place there.
+TableWatch::Place TableWatch::next() const
+{
+    const QList<Trick> &tricks = m_cards.analysis().tricks;
+    const int seats = m_cards.hand().seatCount();
+    if (tricks.isEmpty())
+        return {0, 0};
+    const int last = int(tricks.size()) - 1;
+    const int inLast = int(tricks.last().cards.size());
+    return inLast < seats ? Place{last, inLast} : Place{last + 1, 0};
+}
+
+void TableWatch::look(const QImage &area)
+{
+    if (m_last.isNull() || m_last.size() != area.size()) {
+        // The first look is the table as it is: what lies there now is no play,
+        // and the cards of the trick open in the record are taken to be there.
+        m_last = m_empty = area;
+        m_onTable.clear();
+        const Place open = next();
+        m_trick = open.first;
+        m_shown = open.second;
+        return;
+    }
+    const QList<QRect> changes = m_vision.changes(m_last, area);
+    m_last = area;
+    if (changes.isEmpty())
+        return;
+    m_entering.clear();
+    const QList<QRect> covered = m_vision.changes(m_empty, area);
+
+    // Cards leave the table only when their trick is gathered.
+    const bool gathered = !m_onTable.isEmpty() && std::all_of(m_onTable.begin(), m_onTable.end(), [&](const QRect &box) {
+        return CoveredPart(box, covered) < Gone;
+    });
+    if (gathered) {
+        const QList<Trick> &tricks = m_cards.analysis().tricks;
+        const int seats = m_cards.hand().seatCount();
+        if (m_trick >= 0 && m_trick < tricks.size() && tricks[m_trick].cards.size() < seats)
+            emit noted(Note::CardNotSeen);
+        m_onTable.clear();
+        m_shown = 0;
+        ++m_trick;
+    }
+
+    for (const QRect &change : changes) {
+        // A card comes to lie where the table no longer shows, and shows its paper.
+        if (CoveredPart(change, covered) < 0.5)
+            continue;
+        if (!m_cardSize.isValid()) {
+            const double tall = double(change.height()) / change.width();
+            if (tall < SquarestCard || tall > TallestCard || change.width() < 16
+                || m_vision.paperShare(area, change) < PaperShare)
+                continue;
+            m_cardSize = change.size();
+            // A size learned before, give or take the edge's anti-aliasing.
+            const QSize near = m_faces.nearest(m_cardSize);
+            if (near.isValid() && qAbs(near.width() - m_cardSize.width()) <= 3
+                && qAbs(near.height() - m_cardSize.height()) <= 3)
+                m_cardSize = near;
+            qCDebug(lcWatch) << "Cards on this table are" << m_cardSize;
+            emit knownChanged();
+        }
+        if (change.width() < m_cardSize.width() / 2 && change.height() < m_cardSize.height() / 2)
+            continue; // too small for a card: a mark on one, a glint
+        const bool several = change.width() > m_cardSize.width() * 5 / 4 || change.height() > m_cardSize.height() * 5 / 4;
+        if (!several) {
+            if (m_vision.paperShare(area, cardBox(change.center())) >= PaperShare)
+                arrived(area, change);
+            continue;
+        }
+        // Several cards at once: in playing order from the seat to play, each where
+        // that seat's cards came to lie before.
+        const int seats = m_cards.hand().seatCount();
+        const int first = m_cards.analysis().toPlay;
+        QList<QRect> spots;
+        for (int i = 0; first >= 0 && i < seats; ++i) {
+            const std::optional<QRect> spot = landing((first + i) % seats);
+            if (!spot || Area(*spot & change) < Area(*spot) * 6 / 10)
+                break;
+            spots << *spot;
+        }
+        // Each is read by the part the later ones leave uncovered; a card half
+        // hidden is no face to learn, so only known ones count.
+        for (qsizetype i = 0; i < spots.size(); ++i) {
+            QRect cover;
+            for (qsizetype j = i + 1; j < spots.size(); ++j)
+                cover |= spots[j];
+            const QRect part = VisiblePart(spots[i], cover);
+            if (part.isEmpty() || m_vision.paperShare(area, spots[i]) < PaperShare
+                || !arrived(area, spots[i].adjusted(-Slack, -Slack, Slack, Slack), part))
+                break;
+        }
+    }
+
+    // What no card covers is the table itself.
+    QImage empty = area;
+    QPainter painter(&empty);
+    for (const QRect &box : std::as_const(m_onTable))
+        painter.drawImage(box, m_empty, box);
+    painter.end();
+    m_empty = empty;
+    catchUp();
+}
+
+QRect TableWatch::cardBox(QPoint centre) const
+{
+    QRect box(QPoint(), m_cardSize);
+    box.moveCenter(centre);
+    return box;
+}
+
+// A card came where its change is: on top, so all of it shows. Where the
+// change is smaller than a card (its edge over one alike), the card is searched
+// for around it, and its face is not learned.
+bool TableWatch::arrived(const QImage &area, QRect change, std::optional<QRect> part)
+{
+    const bool knownOnly = part.has_value();
+    const QSize size = m_cardSize;
+    const bool whole = qAbs(change.width() - size.width()) <= 2 * Slack
+                       && qAbs(change.height() - size.height()) <= 2 * Slack;
+    QRect box = whole ? cardBox(change.center())
+                      : QRect(QPoint(change.right() + 1 - size.width(), change.bottom() + 1 - size.height()),
+                              QPoint(change.left() + size.width() - 1, change.top() + size.height() - 1));
+    box |= cardBox(box.center());
+    const int seats = m_cards.hand().seatCount();
+    if (m_shown + m_onTable.size() >= seats) {
+        // A full trick and another card: the trick went and the next came in one look.
+        m_onTable.clear();
+        m_shown = 0;
+        ++m_trick;
+    }
+    const Place place{m_trick, m_shown + int(m_onTable.size())};
+    Seen seen;
+    seen.match = identify(area, box, part.value_or(QRect(QPoint(), size)));
+    if (knownOnly && !seen.match)
+        return false;
+    if (!seen.match)
+        box = cardBox(change.center());
+    if (whole || seen.match)
+        seen.face = area.copy(box);
+    seen.box = box;
+    m_onTable << box;
+    // The faces of the trick before stay, so that a card taken back there is still taught.
+    for (auto it = m_seen.begin(); it != m_seen.end();)
+        it = it.key().first < m_trick - 1 ? m_seen.erase(it) : std::next(it);
+
+    const QList<Trick> &tricks = m_cards.analysis().tricks;
+    if (place.first < tricks.size() && place.second < tricks[place.first].cards.size()) {
+        // Entered already, by the user: the face is that card.
+        const CardId card = tricks[place.first].cards[place.second];
+        seen.entered = true;
+        if (seen.match != card)
+            learn(card, seen);
+        seen.match = card;
+    } else if (!seen.match) {
+        qCDebug(lcWatch) << "A face at" << box << "is left to the user";
+    }
+    m_seen.insert(place, seen);
+    return true;
+}
+
+std::optional<CardId> TableWatch::identify(const QImage &area, QRect &box, const QRect &part)
+{
+    QMap<int, QImage> faces = m_faces.faces(m_cardSize);
+    if (faces.isEmpty()) {
+        // Learned at another size only: compared at this one, learned anew at this one.
+        const QSize other = m_faces.nearest(m_cardSize);
+        if (!other.isValid())
+            return std::nullopt;
+        faces = m_faces.faces(other);
+        for (QImage &face : faces)
+            face = face.scaled(m_cardSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    QList<CardId> cards;
+    QList<QImage> images;
+    const HandRecord &hand = m_cards.hand();
+    const int deck = m_cards.deck();
+    for (auto it = faces.cbegin(); it != faces.cend(); ++it) {
+        const CardId card = FaceBook::FromKey(it.key());
+        if (InDeck(card, deck) && !hand.played(card) && !hand.skat.contains(card)) {
+            cards << card;
+            images << it->copy(part);
+        }
+    }
+    if (cards.isEmpty())
+        return std::nullopt;
+    QRect where = box.adjusted(-Slack, -Slack, Slack, Slack) & area.rect();
+    if (where.width() < m_cardSize.width() || where.height() < m_cardSize.height())
+        return std::nullopt; // cut off at the area's edge: not all of it shows
+    where = QRect(where.topLeft() + part.topLeft(), where.size() - m_cardSize + part.size());
+    const QList<TableVision::Likeness> likes = m_vision.compare(area, where, images);
+    qsizetype best = 0;
+    for (qsizetype i = 1; i < likes.size(); ++i)
+        if (likes[i].score > likes[best].score)
+            best = i;
+    double second = -1;
+    for (qsizetype i = 0; i < likes.size(); ++i)
+        if (i != best)
+            second = std::max(second, likes[i].score);
+    if (likes[best].score < Accept || likes[best].score - second < Margin) {
+        qCDebug(lcWatch) << "No face fits well enough:" << CardCode(cards[best]) << likes[best].score << "against"
+                         << second;
+        return std::nullopt;
+    }
+    qCDebug(lcWatch) << "Seen" << CardCode(cards[best]) << likes[best].score << "against" << second;
+    box = QRect(likes[best].at - part.topLeft(), m_cardSize);
+    return cards[best];
+}
+
+void TableWatch::learn(CardId card, const Seen &seen)
+{
+    if (seen.face.isNull() || seen.face.size() != m_cardSize)
+        return;
+    if (seen.match && *seen.match != card) {
+        // Taught wrong before: the face it was taken for goes if it is this very picture.
+        const QImage wrong = m_faces.faces(m_cardSize).value(FaceBook::Key(*seen.match));
+        if (!wrong.isNull()) {
+            const QList<TableVision::Likeness> same = m_vision.compare(wrong, wrong.rect(), {seen.face});
+            if (same.value(0).score > 0.97)
+                m_faces.unlearn(m_cardSize, *seen.match);
+        }
+    }
+    qCDebug(lcWatch) << "Learned" << CardCode(card) << "at" << m_cardSize;
+    m_faces.learn(m_cardSize, card, seen.face);
+    emit knownChanged();
+}
+
+// Cards seen on the table and known, entered in the order they were played
+// once every card before them is in the record.
+void TableWatch::catchUp()
+{
+    for (;;) {
+        const auto found = m_seen.find(next());
+        if (found == m_seen.end() || found->entered || !found->match || !m_entering.isEmpty())
+            return;
+        found->entered = true;
+        m_entering << *found->match;
+        emit enter(*found->match);
+        // A refused entry leaves the record as it was: the user takes over.
+        if (m_entering.removeOne(*found->match))
+            return;
+    }
+}
+
+void TableWatch::handChanged()
+{
+    const HandRecord &hand = m_cards.hand();
+    const int plays = int(hand.plays.size());
+    const bool added = plays == m_plays + 1;
+    m_plays = plays;
+    if (plays == 0) {
+        // A new hand: its first trick is the next on the table.
+        m_seen.clear();
+        m_onTable.clear();
+        m_trick = m_shown = 0;
+        return;
+    }
+    if (!added)
+        return;
+    const QList<Trick> &tricks = m_cards.analysis().tricks;
+    const Place place{int(tricks.size()) - 1, int(tricks.last().cards.size()) - 1};
+    const CardId card = hand.plays.last();
+    const int seat = tricks.last().seatOf(place.second, hand.seatCount());
+    const auto found = m_seen.find(place);
+    if (m_entering.removeOne(card)) {
+        // The watch's own entry.
+    } else if (found != m_seen.end() && found->match != card) {
+        // The user entered the card of a face seen there: learned, or taught again.
+        learn(card, *found);
+        found->match = card;
+    }
+    if (found != m_seen.end()) {
+        found->entered = true;
+        if (seat >= 0 && seat < 4) {
+            m_landingSum[seat] += found->box.center();
+            ++m_landings[seat];
+        }
+    }
+    if (m_entering.isEmpty())
+        catchUp();
+}
+
+std::optional<QRect> TableWatch::landing(int seat) const
+{
+    if (seat < 0 || seat >= 4 || m_landings[seat] == 0)
+        return std::nullopt;
+    return cardBox((m_landingSum[seat] / m_landings[seat]).toPoint());
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QTimer>
+
+// A game's window as the user can pick it.
+struct GameWindow {
+    quint32 id = 0;
+    QString windowClass; // WM_CLASS's class part, as the window manager shows it
+    QString title;
+    QRect place; // on the screen, the window's own area without its frame
+};
+
+// Whether the table of a game can be watched here: X11, with the Composite,
+// Damage and MIT-SHM extensions.
+enum class CaptureSupport { Ready, NoX11, NoExtensions };
+CaptureSupport TableCaptureSupport();
+
+// The other programs' windows on the screen, topmost first (none off X11).
+QList<GameWindow> GameWindows();
+
+// Reads a rectangle of one window's own pixels, whatever covers it on the screen
+// (Composite), when the window manager's Damage events say it changed and it
+// has been still for a moment; a still table costs nothing.
+class TableCapture : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+
+public:
+    // A card sliding in damages its area on every frame: read once it has rested this long.
+    static constexpr int StillMs = 120;
+
+    TableCapture(quint32 window, const QRect &area, QObject *parent = nullptr);
+    ~TableCapture() override;
+
+    // False when the window is gone or cannot be read.
+    bool start();
+    quint32 window() const { return m_window; }
+    // The rectangle read, in the window's own coordinates.
+    QRect area() const { return m_area; }
+    QSize windowSize() const { return m_size; }
+    // The area now; a null image when the window cannot be read (gone, unmapped).
+    QImage grab();
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+signals:
+    void still(const QImage &area);
+    // The window took another size: the area was scaled with it.
+    void resized();
+    void hidden();
+    void gone();
+
+private:
+    void stop();
+    quint32 m_window;
+    QRect m_area;
+    QSize m_size;
+    QTimer m_stillTimer;
+    bool m_started = false;
+    bool m_mapped = true;
+    quint32 m_damage = 0;
+    quint32 m_segment = 0;
+    int m_shmId = -1;
+    void *m_shm = nullptr;
+    qsizetype m_shmSize = 0;
+};

@@ -1,0 +1,216 @@
+#include "ui/tablewatcher.h"
+
+#include "model/cardtracker.h"
+#include "model/diagnostics.h"
+#include "model/facebook.h"
+#include "model/settingstable.h"
+#include "model/stringtable.h"
+#include "model/tablevision.h"
+#include "model/tablewatch.h"
+#include "ui/playpanel.h"
+#include "ui/secondarywindow.h"
+#include "ui/tablepicker.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+QString &FacesRoot()
+{
+    static QString root;
+    return root;
+}
+
+QAction *NewAction(QMenu *menu, const char *name, TextId caption)
+{
+    auto *action = menu->addAction(ResString(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+} // namespace
+
+void TableWatcher::SetFacesRootForTesting(const QString &root)
+{
+    FacesRoot() = root;
+}
+
+TableWatcher::TableWatcher(QWidget *strip, QMenu *gameMenu, CardTracker &cards, PlayPanel *panel)
+    : QObject(strip), m_strip(strip), m_cards(cards), m_panel(panel)
+{
+    gameMenu->addSeparator();
+    watchAction = NewAction(gameMenu, "watchTableAction", TextId::WatchTableItem);
+    stopAction = NewAction(gameMenu, "stopWatchingAction", TextId::StopWatchingItem);
+    forgetAction = NewAction(gameMenu, "forgetCardsAction", TextId::ForgetCardsItem);
+    connect(watchAction, &QAction::triggered, this, &TableWatcher::pick);
+    connect(stopAction, &QAction::triggered, this, [this] {
+        stop();
+        // Stopped by the user: the next start does not offer it again.
+        ProgramSettings::instance().setText(&SettingValues::WatchClass, QString());
+    });
+    connect(forgetAction, &QAction::triggered, this, &TableWatcher::forget);
+    // Asking the X server about its extensions waits for it: done when the menu opens, not at the start.
+    connect(gameMenu, &QMenu::aboutToShow, this, [this] {
+        m_support = TableCaptureSupport();
+        follow();
+    });
+    connect(&m_cards, &CardTracker::handChanged, this, &TableWatcher::follow);
+    follow();
+}
+
+TableWatcher::~TableWatcher()
+{
+    // The capture lets the window go before the watch it feeds.
+    m_capture.reset();
+}
+
+// Watching needs a game (a card seen is the play of the seat whose turn it is)
+// and an X11 display with the extensions that read a window's own pixels.
+void TableWatcher::follow()
+{
+    const CaptureSupport support = m_support.value_or(CaptureSupport::Ready);
+    const bool inGame = m_cards.inGame();
+    QString why;
+    if (support == CaptureSupport::NoX11)
+        why = ResString(TextId::WatchNeedsX11);
+    else if (support == CaptureSupport::NoExtensions)
+        why = ResString(TextId::WatchNeedsExtensions);
+    else if (!inGame)
+        why = ResString(TextId::WatchGameFirst);
+    watchAction->setEnabled(why.isEmpty() && !m_picker);
+    watchAction->setToolTip(why);
+    watchAction->setStatusTip(why);
+    stopAction->setVisible(watching());
+    const QString program = watching() ? m_program : Settings().WatchClass;
+    forgetAction->setEnabled(!program.isEmpty() && support == CaptureSupport::Ready);
+    if (!inGame && watching())
+        stop();
+}
+
+void TableWatcher::pick()
+{
+    if (m_picker)
+        return;
+    stop();
+    m_picker = new TablePicker(GameWindows());
+    connect(m_picker, &TablePicker::picked, this, [this](const GameWindow &window, const QRect &area) {
+        if (watch(window, area)) {
+            ProgramSettings &settings = ProgramSettings::instance();
+            settings.setText(&SettingValues::WatchClass, window.windowClass);
+            settings.set(&SettingValues::WatchLeft, area.x());
+            settings.set(&SettingValues::WatchTop, area.y());
+            settings.set(&SettingValues::WatchWidth, area.width());
+            settings.set(&SettingValues::WatchHeight, area.height());
+        }
+    });
+    connect(m_picker, &QObject::destroyed, this, &TableWatcher::follow);
+    m_picker->start();
+    follow();
+}
+
+bool TableWatcher::watch(const GameWindow &window, const QRect &area)
+{
+    stop();
+    TableVisionModule *module = LoadTableVision();
+    if (!module) {
+        ShowOkMessage(m_strip, ResString(TextId::WatchNoVision), ResString(TextId::WatchTitle));
+        return false;
+    }
+    auto capture = std::make_unique<TableCapture>(window.id, area);
+    if (!capture->start()) {
+        ShowOkMessage(m_strip, ResString(TextId::WatchCannotRead).arg(window.windowClass), ResString(TextId::WatchTitle));
+        return false;
+    }
+    qCInfo(lcWatch).noquote() << "Watching" << window.windowClass << "at" << capture->area();
+    m_program = window.windowClass;
+    m_vision = module->createVision();
+    m_faces = std::make_unique<FaceBook>(FacesRoot().isEmpty() ? FaceBook::DefaultRoot() : FacesRoot(), m_program);
+    m_watch = std::make_unique<TableWatch>(m_cards, *m_vision, *m_faces);
+    connect(m_watch.get(), &TableWatch::enter, this, &TableWatcher::enter);
+    connect(m_watch.get(), &TableWatch::knownChanged, this, &TableWatcher::showStatus);
+    connect(m_watch.get(), &TableWatch::noted, this, [this] { note(ResString(TextId::CardNotSeenNote)); });
+    connect(capture.get(), &TableCapture::still, m_watch.get(), &TableWatch::look);
+    connect(capture.get(), &TableCapture::resized, this, [this] {
+        m_watch->restart();
+        note(ResString(TextId::WatchResized));
+    });
+    connect(capture.get(), &TableCapture::hidden, this, [this] { note(ResString(TextId::WatchHidden)); });
+    connect(capture.get(), &TableCapture::gone, this, [this] {
+        // Nothing entered is lost; the stored table is offered again when it comes back.
+        stop();
+        note(ResString(TextId::WatchWindowGone));
+    });
+    m_capture = std::move(capture);
+    showStatus();
+    follow();
+    return true;
+}
+
+void TableWatcher::stop()
+{
+    if (!watching())
+        return;
+    m_capture.reset();
+    m_watch.reset();
+    m_faces.reset();
+    m_vision.reset();
+    showStatus();
+    follow();
+}
+
+void TableWatcher::showStatus()
+{
+    if (!m_watch) {
+        m_panel->showWatching({}, {});
+        return;
+    }
+    const int known = m_watch->known();
+    const int deck = m_cards.deck();
+    m_panel->showWatching(ResString(TextId::WatchingLine).arg(known).arg(deck),
+                          ResString(TextId::WatchingSpoken).arg(m_program).arg(known).arg(deck));
+}
+
+void TableWatcher::note(const QString &text)
+{
+    m_panel->showNote(text);
+}
+
+void TableWatcher::forget()
+{
+    const QString program = watching() ? m_program : Settings().WatchClass;
+    if (program.isEmpty())
+        return;
+    AskYesNoLater(m_strip, ResString(TextId::ForgetCardsQuestion).arg(program), ResString(TextId::WatchTitle),
+                  [this, program](bool yes) {
+                      if (!yes)
+                          return;
+                      if (watching() && program == m_program) {
+                          m_faces->forget();
+                          m_watch->restart();
+                      } else {
+                          FaceBook(FacesRoot().isEmpty() ? FaceBook::DefaultRoot() : FacesRoot(), program).forget();
+                      }
+                      showStatus();
+                  });
+}
+
+void TableWatcher::offerAgain()
+{
+    const SettingValues &settings = Settings();
+    const QRect area(settings.WatchLeft, settings.WatchTop, settings.WatchWidth, settings.WatchHeight);
+    if (settings.WatchClass.isEmpty() || area.width() <= 0 || area.height() <= 0 || watching())
+        return;
+    m_support = TableCaptureSupport();
+    follow();
+    if (!watchAction->isEnabled())
+        return;
+    for (const GameWindow &window : GameWindows()) {
+        if (window.windowClass != settings.WatchClass)
+            continue;
+        AskYesNoLater(m_strip, ResString(TextId::WatchAgainQuestion).arg(window.windowClass),
+                      ResString(TextId::WatchTitle), [this, window, area](bool yes) {
+                          if (yes)
+                              watch(window, area);
+                      });
+        return;
+    }
+}

@@ -1,0 +1,310 @@
+// The table watcher's reading of a trick area: faces learned from the user's
+// entries, then entered by themselves; what is no card, or no card for sure,
+// never entered. The looks are drawn here: a noisy felt and plain faces that
+// differ in their corner index and pips, four seats around the middle.
+#include "model/cardentry.h"
+#include "model/cardtracker.h"
+#include "model/facebook.h"
+#include "model/handrecord.h"
+#include "model/tablewatch.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+CardId Card(const QString &code)
+{
+    const std::optional<CardId> card = CardFromCode(code);
+    if (!card)
+        qFatal("no card %s", qPrintable(code));
+    return *card;
+}
+
+constexpr QSize CardSize(46, 66);
+
+// A face of our own drawing: the index in two corners, and a pip per rank in the middle.
+QImage Face(CardId card)
+{
+    QImage face(CardSize, QImage::Format_RGB32);
+    face.fill(QColor(0x2c, 0x6b, 0x3a));
+    QPainter p(&face);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(0.5, 0.5, CardSize.width() - 1, CardSize.height() - 1), 4, 4);
+    const bool red = card.group == CardGroup::Hearts || card.group == CardGroup::Diamonds;
+    p.setPen(red ? Qt::red : Qt::black);
+    QFont font = p.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRect(2, 2, 20, 14), Qt::AlignLeft, CardCode(card));
+    p.drawText(QRect(CardSize.width() - 22, CardSize.height() - 16, 20, 14), Qt::AlignRight, CardCode(card));
+    p.setBrush(red ? Qt::red : Qt::black);
+    const int pips = card.rank + 1;
+    for (int i = 0; i < pips; ++i) {
+        const int x = 10 + (i % 3) * 10, y = 16 + (i / 3) * 8;
+        if (card.group == CardGroup::Spades || card.group == CardGroup::Hearts)
+            p.drawEllipse(QRect(x, y, 6, 6));
+        else
+            p.drawRect(QRect(x, y, 6, 6));
+    }
+    return face;
+}
+
+QImage Felt()
+{
+    QImage felt(QSize(300, 220), QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < felt.height(); ++y)
+        for (int x = 0; x < felt.width(); ++x) {
+            const int n = int(noise.bounded(24));
+            felt.setPixel(x, y, qRgb(0x20 + n / 2, 0x60 + n, 0x30 + n / 2));
+        }
+    return felt;
+}
+
+// Where each seat's card comes to lie: a little toward the seat, each covering
+// part of the one before.
+QPoint Spot(int seat)
+{
+    static const QPoint spots[4] = {{127, 30}, {160, 77}, {127, 124}, {94, 77}};
+    return spots[seat];
+}
+
+// A table that draws the cards of the open trick over its felt.
+struct Table {
+    QImage felt = Felt();
+    QList<std::pair<int, CardId>> trick;
+    QImage look() const
+    {
+        QImage image = felt;
+        QPainter p(&image);
+        for (const auto &[seat, card] : trick)
+            p.drawImage(Spot(seat), Face(card));
+        return image;
+    }
+};
+
+struct Watch {
+    QTemporaryDir dir;
+    CardTracker cards;
+    std::unique_ptr<TableVision> vision;
+    FaceBook faces{dir.path(), QStringLiteral("test-table")};
+    std::unique_ptr<TableWatch> watch;
+    Table table;
+    QList<CardId> entered;
+
+    explicit Watch(Game game = Game::Hearts)
+    {
+        TableVisionModule *module = LoadTableVision();
+        if (!module)
+            qFatal("the vision module is not there");
+        vision = module->createVision();
+        HandRecord hand = NewHandRecord(game, South);
+        hand.firstLeader = North;
+        cards.startGame(hand, 52);
+        watch = std::make_unique<TableWatch>(cards, *vision, faces);
+        // As the strip does: the watch's entry is a typed code's.
+        QObject::connect(watch.get(), &TableWatch::enter, watch.get(), [this](CardId card) {
+            entered << card;
+            cards.play(card);
+        });
+        watch->look(table.look());
+    }
+    // A card comes to rest in front of the seat whose turn it is.
+    void lands(const QString &code, int seat = -1)
+    {
+        table.trick << std::pair{seat < 0 ? cards.analysis().toPlay : seat, Card(code)};
+        watch->look(table.look());
+    }
+    void gathered()
+    {
+        table.trick.clear();
+        watch->look(table.look());
+    }
+    // A whole trick, each card typed by the user after it showed.
+    void teach(const QStringList &codes)
+    {
+        for (const QString &code : codes) {
+            lands(code);
+            QCOMPARE(cards.play(Card(code)), PlayRefusal::None);
+        }
+        gathered();
+    }
+};
+
+const QStringList FirstTrick{"2C", "KC", "9C", "AC"};
+const QStringList SecondTrick{"3D", "JD", "TD", "QD"};
+
+} // namespace
+
+class TestTableWatch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void learnsFromTheUserAndThenEntersByItself()
+    {
+        Watch w;
+        w.teach(FirstTrick);
+        QVERIFY2(w.entered.isEmpty(), "a face seen for the first time is the user's to enter");
+        QCOMPARE(w.faces.known(CardSize), 4);
+        QCOMPARE(w.watch->known(), 4);
+
+        // The next hand: the same faces are entered by themselves, each as its seat's play.
+        w.cards.newHand(QStringLiteral("New Hand"));
+        for (const QString &code : FirstTrick)
+            w.lands(code);
+        QCOMPARE(w.entered, (QList<CardId>{Card("2C"), Card("KC"), Card("9C"), Card("AC")}));
+        QCOMPARE(w.cards.analysis().tricks.value(0).winner, West);
+    }
+
+    void facesAreKeptForTheNextSession()
+    {
+        Watch w;
+        w.teach(FirstTrick);
+        FaceBook again(w.dir.path(), QStringLiteral("test-table"));
+        QCOMPARE(again.known(CardSize), 4);
+        QCOMPARE(again.faces(CardSize).value(FaceBook::Key(Card("KC"))).size(), CardSize);
+        // Small on disk: a whole deck's faces stay far under a megabyte.
+        qint64 bytes = 0;
+        for (const QFileInfo &file : QDir(again.folder() + "/46x66").entryInfoList(QDir::Files))
+            bytes += file.size();
+        QVERIFY2(bytes < 4 * 20000, qPrintable(QString::number(bytes)));
+    }
+
+    void aFaceLikeNoneLearnedWaitsForTheUser()
+    {
+        Watch w;
+        w.teach(FirstTrick);
+        w.cards.newHand(QStringLiteral("New Hand"));
+        // The seven of clubs was never seen: nothing is entered, and the next known
+        // card waits for it (it was played after it).
+        w.lands("7C", North);
+        w.lands("KC", East);
+        QVERIFY(w.entered.isEmpty());
+        QCOMPARE(w.cards.play(Card("7C")), PlayRefusal::None);
+        QCOMPARE(w.entered, QList<CardId>{Card("KC")});
+        QCOMPARE(w.faces.known(CardSize), 5);
+    }
+
+    void aWrongTeachingMendsItself()
+    {
+        Watch w;
+        // The user slips: the king's face is taught as the queen.
+        w.lands("2C");
+        w.cards.play(Card("2C"));
+        w.lands("KC");
+        w.cards.play(Card("QC"));
+        w.lands("9C");
+        w.cards.play(Card("9C"));
+        w.lands("AC");
+        w.cards.play(Card("AC"));
+        w.gathered();
+        w.cards.newHand(QStringLiteral("New Hand"));
+        w.lands("2C");
+        w.lands("KC");
+        QCOMPARE(w.entered.last(), Card("QC"));
+        // Undone and entered right: the face is the king's from now on.
+        w.cards.history().undo();
+        QCOMPARE(w.cards.play(Card("KC")), PlayRefusal::None);
+        const QMap<int, QImage> &faces = w.faces.faces(CardSize);
+        QVERIFY(faces.contains(FaceBook::Key(Card("KC"))));
+        QVERIFY2(!faces.contains(FaceBook::Key(Card("QC"))), "the queen's wrong face is gone");
+        w.lands("9C");
+        QCOMPARE(w.entered.last(), Card("9C"));
+    }
+
+    void aTrickGoneBeforeAllItsCardsWereSeenIsNoted()
+    {
+        Watch w;
+        QSignalSpy notes(w.watch.get(), &TableWatch::noted);
+        w.teach(FirstTrick);
+        QCOMPARE(notes.count(), 0);
+        w.lands("3D");
+        w.cards.play(Card("3D"));
+        w.lands("JD");
+        w.cards.play(Card("JD"));
+        w.gathered();
+        QCOMPARE(notes.count(), 1);
+    }
+
+    void whatIsNoCardIsNeverEntered()
+    {
+        Watch w;
+        w.teach(FirstTrick);
+        w.cards.newHand(QStringLiteral("New Hand"));
+        QSignalSpy entered(w.watch.get(), &TableWatch::enter);
+        // A dark patch the size of a card, a small glint, the felt shifting: none is a card.
+        QPainter p(&w.table.felt);
+        p.fillRect(QRect(Spot(0), CardSize), QColor(0x30, 0x20, 0x10));
+        p.end();
+        w.watch->look(w.table.look());
+        QPainter q(&w.table.felt);
+        q.fillRect(QRect(10, 10, 6, 6), Qt::white);
+        q.end();
+        w.watch->look(w.table.look());
+        QCOMPARE(entered.count(), 0);
+        // A card already played cannot be seen again: its face is left out.
+        w.lands("2C");
+        QCOMPARE(entered.count(), 1);
+        w.table.trick.last().second = Card("2C");
+        w.watch->look(w.table.look());
+        QCOMPARE(entered.count(), 1);
+    }
+
+    void severalCardsAtOnceGoInPlayingOrder()
+    {
+        Watch w;
+        w.teach(FirstTrick);
+        w.teach(SecondTrick);
+        // West took both: it leads; the two next cards come in one look.
+        w.cards.newHand(QStringLiteral("New Hand"));
+        w.table.trick << std::pair{North, Card("2C")} << std::pair{East, Card("KC")};
+        w.watch->look(w.table.look());
+        QCOMPARE(w.entered, (QList<CardId>{Card("2C"), Card("KC")}));
+    }
+
+    void aDamagedFacesFolderIsLeftOutNotFatal()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/test-table/46x66";
+        QDir().mkpath(folder);
+        QFile garbage(folder + "/QS.png");
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a picture");
+        garbage.close();
+        QImage(10, 10, QImage::Format_RGB32).save(folder + "/KS.png"); // of another size
+        Face(Card("AS")).save(folder + "/XX.png");                      // no card
+        Face(Card("AS")).save(folder + "/AS.png");
+        QDir().mkpath(dir.path() + "/test-table/huge");
+        FaceBook faces(dir.path(), "test-table");
+        QCOMPARE(faces.known(CardSize), 1);
+        QCOMPARE(faces.sizes(), QList<QSize>{CardSize});
+    }
+
+    void aWindowClassNeverLeavesTheFacesFolder_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << "sol" << "sol";
+        QTest::newRow("up") << ".." << "_.";
+        QTest::newRow("path") << "../../etc/x" << "_._.._etc_x";
+        QTest::newRow("hidden") << ".kpat" << "_kpat";
+        QTest::newRow("empty") << "" << "unknown";
+    }
+    void aWindowClassNeverLeavesTheFacesFolder()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, folder);
+        QCOMPARE(FaceBook::FolderName(program), folder);
+    }
+};
+
+QTEST_MAIN(TestTableWatch)
+#include "tst_tablewatch.moc"
