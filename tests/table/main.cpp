@@ -117,25 +117,37 @@ int main(int argc, char *argv[])
             Fail(QStringLiteral("--shots: cannot write %1").arg(file), 1);
     };
     const Game game = plan.plan.hand.game;
-    QObject::connect(&table, &TableWidget::shown, [&] { Say(QStringLiteral("ready ") + Rect(table.trickArea())); });
     QObject::connect(&table, &TableWidget::areaMoved, [&] { Say(QStringLiteral("area ") + Rect(table.trickArea())); });
+    // Without --auto-ms, the end of the input ends the table once the cards
+    // asked for are played: no "next" can come any more.
+    bool inputClosed = false;
+    const auto endIfIdle = [&] {
+        if (inputClosed && pace.autoMs < 0 && table.idle())
+            QCoreApplication::exit(0);
+    };
+    QObject::connect(&table, &TableWidget::shown, [&] {
+        Say(QStringLiteral("ready ") + Rect(table.trickArea()));
+        endIfIdle();
+    });
     QObject::connect(&table, &TableWidget::rested, [&](CardId card, int seat) {
         writeShot();
         Say(QStringLiteral("rest %1 %2").arg(CardCode(card), SeatLetter(game, seat)));
+        endIfIdle();
     });
     QObject::connect(&table, &TableWidget::gathered, [&](int trick) {
         writeShot();
         Say(QStringLiteral("gathered %1").arg(trick));
+        endIfIdle();
     });
     const bool exitAtEnd = parser.isSet(QStringLiteral("exit-at-end"));
     QObject::connect(&table, &TableWidget::done, [&] {
         Say(QStringLiteral("done"));
         if (exitAtEnd)
             QCoreApplication::exit(0);
+        endIfIdle();
     });
 
-    // Commands, a line each. Without --auto-ms, the end of the input ends the
-    // table too: no "next" can come any more.
+    // Commands, a line each.
     QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -143,8 +155,8 @@ int main(int argc, char *argv[])
         const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (got <= 0) {
             input.setEnabled(false);
-            if (pace.autoMs < 0)
-                QCoreApplication::exit(0);
+            inputClosed = true;
+            endIfIdle();
             return;
         }
         pending.append(buffer, got);

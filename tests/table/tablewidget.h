@@ -29,7 +29,11 @@ public:
     QImage trickShot();
     // One more card to play (without --auto-ms).
     void requestCard();
-    bool over() const { return m_state == State::Done; }
+    // Nothing moves and no card asked for is left to play.
+    bool idle() const
+    {
+        return m_state == State::Done || (m_shown && m_state == State::Waiting && m_requested == 0);
+    }
 
 signals:
     void shown();                // once, when first painted
