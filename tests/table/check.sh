@@ -51,6 +51,15 @@ hands)
     play skat "$kde" 30 10 "KD F,AD M,8D R,TD M" --record "$records/iss-684159.sgf"
     # Spades trumps: the first trick by codes, West leading.
     play spades "$gnome" 4 1 "5D W,JD N,AD E,3D S" --game spades --leader W --plays "5D JD AD 3D"
+    # Paced by standard input: one card per "next"; the end of the input ends the table
+    # once the cards asked for are played (the sixth is never asked for), the trick's
+    # winner leading the next.
+    rc=0
+    printf 'next\nnext\nnext\nnext\nnext\n' | "$program" --deck "$kde" --slide-ms 10 --gather-ms 10 \
+        --game hearts --leader W --plays "QS KS 10H 2S JC AC" >"$work/paced" 2>"$work/paced.err" || rc=$?
+    [ "$rc" = 0 ] || fail "paced: exit code $rc: $(cat "$work/paced.err")"
+    [ "$(tail -n +2 "$work/paced" | paste -sd, -)" = "rest QS W,rest KS N,rest TH E,rest 2S S,gathered 1,rest JC N" ] ||
+        fail "paced: $(paste -sd, - <"$work/paced")"
     ;;
 fixtures)
     "$root/tests/data/table/make.sh" "$program" "$work/made" 2>"$work/err" || fail "make.sh: $(cat "$work/err")"

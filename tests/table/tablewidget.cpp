@@ -242,7 +242,7 @@ void TableWidget::updateScore()
     if (game == Game::Hearts || game == Game::Skat) {
         QStringList points;
         for (int seat = 0; seat < hand.seatCount(); ++seat)
-            points << QString::number(a.pointsTaken[seat]);
+            points << QStringLiteral("%1 %2").arg(SeatLetter(game, seat)).arg(a.pointsTaken[seat]);
         text += QStringLiteral("\nPoints: ") + points.join(QStringLiteral(" · "));
     }
     m_score->setText(text);
@@ -252,7 +252,9 @@ void TableWidget::updateScore()
 void TableWidget::placeLabels()
 {
     const QRect area = trickArea();
-    m_clock->move(area.right() + 1 + m_cardWidth / 4, area.top());
+    // Beside the trick area's lower right corner, where no card passes on its
+    // way in (East's and Rearhand's come in higher up).
+    m_clock->move(area.right() + 1 + m_cardWidth / 4, area.bottom() + 1 - m_clock->height());
     m_score->move(12, 8);
 }
 
