@@ -4,6 +4,7 @@
 #include "model/cardtracker.h"
 #include "model/handexport.h"
 #include "model/stringtable.h"
+#include "issreader.h"
 #include "pbnreader.h"
 
 #include <QFile>
@@ -111,42 +112,6 @@ HandRecord StartFromPbn(CardTracker &tracker, Game game, const PbnGame &record, 
         hand.contract = ParseContract(contract);
     tracker.startGame(hand, FullDeck);
     return hand;
-}
-
-// An International Skat Server game summary: the declaration and every card
-// with the seat that played it, and the result's fields.
-struct IssGame {
-    SkatGame game = SkatGame::Grand;
-    int declarer = NoSeat;
-    QList<CardId> skat;
-    QList<QPair<int, CardId>> plays;
-    QHash<QString, QString> result;
-};
-
-IssGame ReadIss(const QString &text)
-{
-    static const QRegularExpression moves(QStringLiteral("MV\\[([^\\]]*)\\]"));
-    static const QRegularExpression result(QStringLiteral("R\\[([^\\]]*)\\]"));
-    static const QRegularExpression declaration(QStringLiteral("^([DHSCGN])[A-Z]*\\.(\\w\\w)\\.(\\w\\w)$"));
-    IssGame game;
-    const QStringList tokens = moves.match(text).captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (int i = 0; i + 1 < tokens.size(); i += 2) {
-        bool seatGiven = false;
-        const int seat = tokens[i].toInt(&seatGiven);
-        if (!seatGiven)
-            continue;
-        const QString &move = tokens[i + 1];
-        if (const QRegularExpressionMatch match = declaration.match(move); match.hasMatch()) {
-            game.declarer = seat;
-            game.game = AllSkatGames[QStringLiteral("GCSHDN").indexOf(match.captured(1))];
-            game.skat = {*PbnCardId(match.captured(2)), *PbnCardId(match.captured(3))};
-        } else if (const std::optional<CardId> card = PbnCardId(move)) {
-            game.plays.append({seat, *card});
-        }
-    }
-    for (const QString &field : result.match(text).captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        game.result.insert(field.section(QLatin1Char(':'), 0, 0), field.section(QLatin1Char(':'), 1));
-    return game;
 }
 
 CardStates StatesOf(const CardTracker &tracker)
