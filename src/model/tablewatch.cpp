@@ -118,24 +118,45 @@ void TableWatch::look(const QImage &area)
         ++m_trick;
     }
 
+    // The first card on the table tells the cards' size.
     for (const QRect &change : changes) {
+        if (m_cardSize.isValid())
+            break;
+        const double tall = double(change.height()) / change.width();
+        if (CoveredPart(change, covered) < 0.5 || tall < SquarestCard || tall > TallestCard || change.width() < 16
+            || m_vision.paperShare(area, change) < PaperShare)
+            continue;
+        m_cardSize = change.size();
+        // A size learned before, give or take the edge's anti-aliasing.
+        const QSize near = m_faces.nearest(m_cardSize);
+        if (near.isValid() && qAbs(near.width() - m_cardSize.width()) <= 3
+            && qAbs(near.height() - m_cardSize.height()) <= 3)
+            m_cardSize = near;
+        qCDebug(lcWatch) << "Cards on this table are" << m_cardSize;
+        emit knownChanged();
+    }
+    if (!m_cardSize.isValid())
+        return keepEmpty(area);
+
+    // A card's white over another's leaves no change: the parts it left that
+    // fit within one card are that card.
+    QList<QRect> places;
+    for (const QRect &change : changes) {
+        const auto joins = std::find_if(places.begin(), places.end(), [&](const QRect &place) {
+            const QRect both = place | change;
+            return both.width() <= m_cardSize.width() + 2 * Slack && both.height() <= m_cardSize.height() + 2 * Slack;
+        });
+        if (joins != places.end())
+            *joins |= change;
+        else
+            places << change;
+    }
+
+    for (const QRect &change : std::as_const(places)) {
+        qCDebug(lcWatch) << "Changed" << change << "covered" << CoveredPart(change, covered);
         // A card comes to lie where the table no longer shows, and shows its paper.
         if (CoveredPart(change, covered) < 0.5)
             continue;
-        if (!m_cardSize.isValid()) {
-            const double tall = double(change.height()) / change.width();
-            if (tall < SquarestCard || tall > TallestCard || change.width() < 16
-                || m_vision.paperShare(area, change) < PaperShare)
-                continue;
-            m_cardSize = change.size();
-            // A size learned before, give or take the edge's anti-aliasing.
-            const QSize near = m_faces.nearest(m_cardSize);
-            if (near.isValid() && qAbs(near.width() - m_cardSize.width()) <= 3
-                && qAbs(near.height() - m_cardSize.height()) <= 3)
-                m_cardSize = near;
-            qCDebug(lcWatch) << "Cards on this table are" << m_cardSize;
-            emit knownChanged();
-        }
         if (change.width() < m_cardSize.width() / 2 && change.height() < m_cardSize.height() / 2)
             continue; // too small for a card: a mark on one, a glint
         const bool several = change.width() > m_cardSize.width() * 5 / 4 || change.height() > m_cardSize.height() * 5 / 4;
@@ -168,14 +189,19 @@ void TableWatch::look(const QImage &area)
         }
     }
 
-    // What no card covers is the table itself.
+    keepEmpty(area);
+    catchUp();
+}
+
+// What no card covers is the table itself.
+void TableWatch::keepEmpty(const QImage &area)
+{
     QImage empty = area;
     QPainter painter(&empty);
     for (const QRect &box : std::as_const(m_onTable))
         painter.drawImage(box, m_empty, box);
     painter.end();
     m_empty = empty;
-    catchUp();
 }
 
 QRect TableWatch::cardBox(QPoint centre) const
@@ -207,8 +233,9 @@ bool TableWatch::arrived(const QImage &area, QRect change, std::optional<QRect> 
     }
     const Place place{m_trick, m_shown + int(m_onTable.size())};
     Seen seen;
-    seen.match = identify(area, box, part.value_or(QRect(QPoint(), size)));
-    if (knownOnly && !seen.match)
+    bool shownAgain = false;
+    seen.match = identify(area, box, part.value_or(QRect(QPoint(), size)), &shownAgain);
+    if (shownAgain || (knownOnly && !seen.match))
         return false;
     if (!seen.match)
         box = cardBox(change.center());
@@ -235,7 +262,7 @@ bool TableWatch::arrived(const QImage &area, QRect change, std::optional<QRect> 
     return true;
 }
 
-std::optional<CardId> TableWatch::identify(const QImage &area, QRect &box, const QRect &part)
+std::optional<CardId> TableWatch::identify(const QImage &area, QRect &box, const QRect &part, bool *shownAgain)
 {
     QMap<int, QImage> faces = m_faces.faces(m_cardSize);
     if (faces.isEmpty()) {
@@ -253,7 +280,7 @@ std::optional<CardId> TableWatch::identify(const QImage &area, QRect &box, const
     const int deck = m_cards.deck();
     for (auto it = faces.cbegin(); it != faces.cend(); ++it) {
         const CardId card = FaceBook::FromKey(it.key());
-        if (InDeck(card, deck) && !hand.played(card) && !hand.skat.contains(card)) {
+        if (InDeck(card, deck) && !hand.skat.contains(card)) {
             cards << card;
             images << it->copy(part);
         }
@@ -280,7 +307,10 @@ std::optional<CardId> TableWatch::identify(const QImage &area, QRect &box, const
     }
     qCDebug(lcWatch) << "Seen" << CardCode(cards[best]) << likes[best].score << "against" << second;
     box = QRect(likes[best].at - part.topLeft(), m_cardSize);
-    return cards[best];
+    // A card played before, shown again or moved: no play, and no face to learn.
+    if (hand.played(cards[best]) && shownAgain)
+        *shownAgain = true;
+    return hand.played(cards[best]) ? std::nullopt : std::optional(cards[best]);
 }
 
 void TableWatch::learn(CardId card, const Seen &seen)

@@ -61,9 +61,10 @@ private:
     void handChanged();
     // part: only that band of the card shows, and only a known card counts.
     bool arrived(const QImage &area, QRect change, std::optional<QRect> part = std::nullopt);
-    std::optional<CardId> identify(const QImage &area, QRect &box, const QRect &part);
+    std::optional<CardId> identify(const QImage &area, QRect &box, const QRect &part, bool *shownAgain = nullptr);
     void learn(CardId card, const Seen &seen);
     void catchUp();
+    void keepEmpty(const QImage &area);
     Place next() const;
     std::optional<QRect> landing(int seat) const;
     QRect cardBox(QPoint centre) const;

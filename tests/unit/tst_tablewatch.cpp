@@ -100,14 +100,14 @@ struct Watch {
     Table table;
     QList<CardId> entered;
 
-    explicit Watch(Game game = Game::Hearts)
+    explicit Watch(Game game = Game::Hearts, int firstLeader = North, const QImage &first = {})
     {
         TableVisionModule *module = LoadTableVision();
         if (!module)
             qFatal("the vision module is not there");
         vision = module->createVision();
         HandRecord hand = NewHandRecord(game, South);
-        hand.firstLeader = North;
+        hand.firstLeader = firstLeader;
         cards.startGame(hand, 52);
         watch = std::make_unique<TableWatch>(cards, *vision, faces);
         // As the strip does: the watch's entry is a typed code's.
@@ -115,7 +115,7 @@ struct Watch {
             entered << card;
             cards.play(card);
         });
-        watch->look(table.look());
+        watch->look(first.isNull() ? table.look() : first);
     }
     // A card comes to rest in front of the seat whose turn it is.
     void lands(const QString &code, int seat = -1)
@@ -140,6 +140,48 @@ struct Watch {
 };
 
 const QStringList FirstTrick{"2C", "KC", "9C", "AC"};
+
+// Looks recorded at the test table with third-party decks: a trick of Hearts led
+// by West, gathered, and the next lead; each picture with the card that came to rest.
+struct Recorded {
+    QList<QImage> looks;
+    QList<std::optional<CardId>> cards; // none: the trick was gathered
+    QImage empty;
+};
+
+Recorded Load(const QString &set)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_SOURCE_DIR") + "/tests/data/table/" + set + "/";
+    QFile list(folder + "cards.txt");
+    if (!list.open(QIODevice::ReadOnly))
+        qFatal("no fixture %s", qPrintable(set));
+    Recorded recorded;
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() < 2)
+            continue;
+        const QImage look = QImage(folder + words[0]).convertToFormat(QImage::Format_RGB32);
+        recorded.looks << look;
+        recorded.cards << (words[1] == "rest" ? std::optional(Card(words[2])) : std::nullopt);
+        if (words[1] == "gathered")
+            recorded.empty = look;
+    }
+    return recorded;
+}
+
+// One hand over recorded looks; the user enters each card the watch did not.
+QList<CardId> Play(Watch &w, const Recorded &recorded)
+{
+    const qsizetype before = w.entered.size();
+    w.cards.newHand(QStringLiteral("New Hand"));
+    w.watch->look(recorded.empty);
+    for (qsizetype i = 0; i < recorded.looks.size(); ++i) {
+        w.watch->look(recorded.looks[i]);
+        if (const auto card = recorded.cards[i]; card && !w.cards.hand().played(*card))
+            w.cards.play(*card);
+    }
+    return w.entered.mid(before);
+}
 const QStringList SecondTrick{"3D", "JD", "TD", "QD"};
 
 } // namespace
@@ -250,12 +292,12 @@ private slots:
         q.end();
         w.watch->look(w.table.look());
         QCOMPARE(entered.count(), 0);
-        // A card already played cannot be seen again: its face is left out.
+        // A card already played cannot be played again: a game that shows it once
+        // more (moved, or raised as the trick's winner) enters nothing, and the next card is the next play.
         w.lands("2C");
-        QCOMPARE(entered.count(), 1);
-        w.table.trick.last().second = Card("2C");
-        w.watch->look(w.table.look());
-        QCOMPARE(entered.count(), 1);
+        w.lands("2C", East);
+        w.lands("KC", South);
+        QCOMPARE(w.entered, (QList<CardId>{Card("2C"), Card("KC")}));
     }
 
     void severalCardsAtOnceGoInPlayingOrder()
@@ -268,6 +310,51 @@ private slots:
         w.table.trick << std::pair{North, Card("2C")} << std::pair{East, Card("KC")};
         w.watch->look(w.table.look());
         QCOMPARE(w.entered, (QList<CardId>{Card("2C"), Card("KC")}));
+    }
+
+    void recordedDecksAreLearnedInOneHandAndReadInTheNext_data()
+    {
+        QTest::addColumn<QString>("set");
+        for (const char *set : {"anglo-60", "anglo-90", "standard-60", "standard-90"})
+            QTest::newRow(set) << set;
+    }
+    void recordedDecksAreLearnedInOneHandAndReadInTheNext()
+    {
+        QFETCH(QString, set);
+        const Recorded recorded = Load(set);
+        Watch w(Game::Hearts, West, recorded.empty);
+        QCOMPARE(Play(w, recorded), QList<CardId>{});
+        QCOMPARE(w.watch->known(), 5);
+        const QList<CardId> played{Card("QS"), Card("KS"), Card("TH"), Card("2S"), Card("JC")};
+        QCOMPARE(Play(w, recorded), played);
+        QCOMPARE(w.cards.analysis().tricks.value(0).winner, North);
+    }
+
+    // Faces of one style or size never enter a card of another by mistake.
+    void anotherDeckOrSizeIsNeverMistaken_data()
+    {
+        QTest::addColumn<QString>("learned");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("style") << "anglo-60" << "standard-60";
+        QTest::newRow("style, large") << "standard-90" << "anglo-90";
+        QTest::newRow("size up") << "anglo-60" << "anglo-90";
+        QTest::newRow("size down") << "standard-90" << "standard-60";
+    }
+    void anotherDeckOrSizeIsNeverMistaken()
+    {
+        QFETCH(QString, learned);
+        QFETCH(QString, shown);
+        const Recorded first = Load(learned), then = Load(shown);
+        Watch w(Game::Hearts, West, first.empty);
+        Play(w, first);
+        w.watch->restart();
+        w.watch->look(then.empty);
+        const QList<CardId> entered = Play(w, then);
+        const QList<CardId> played{Card("QS"), Card("KS"), Card("TH"), Card("2S"), Card("JC")};
+        for (qsizetype i = 0; i < entered.size(); ++i)
+            QVERIFY2(played.contains(entered[i]), qPrintable(CardCode(entered[i])));
+        // Whatever was not read is learned at the new style or size, and read from then on.
+        QCOMPARE(Play(w, then), played);
     }
 
     void aDamagedFacesFolderIsLeftOutNotFatal()
