@@ -97,25 +97,29 @@ void TableWatch::look(const QImage &area)
         m_shown = open.second;
         return;
     }
-    const QList<QRect> changes = m_vision.changes(m_last, area);
+    QList<QRect> changes = m_vision.changes(m_last, area);
     m_last = area;
     if (changes.isEmpty())
         return;
     m_entering.clear();
     const QList<QRect> covered = m_vision.changes(m_empty, area);
 
-    // Cards leave the table only when their trick is gathered.
-    const bool gathered = !m_onTable.isEmpty() && std::all_of(m_onTable.begin(), m_onTable.end(), [&](const QRect &box) {
-        return CoveredPart(box, covered) < Gone;
-    });
+    // Cards leave the table only when their trick is gathered; a whole trick
+    // changes only so. The winner may lead the next card in the same look, on
+    // one of the places the trick left.
+    const int seats = m_cards.hand().seatCount();
+    const auto gone = std::count_if(m_onTable.cbegin(), m_onTable.cend(),
+                                    [&](const QRect &box) { return CoveredPart(box, covered) < Gone; });
+    const bool gathered = !m_onTable.isEmpty() && (gone * 2 >= m_onTable.size() || m_shown + m_onTable.size() >= seats);
     if (gathered) {
         const QList<Trick> &tricks = m_cards.analysis().tricks;
-        const int seats = m_cards.hand().seatCount();
         if (m_trick >= 0 && m_trick < tricks.size() && tricks[m_trick].cards.size() < seats)
             emit noted(Note::CardNotSeen);
         m_onTable.clear();
         m_shown = 0;
         ++m_trick;
+        // What lies on the table now came after the trick left.
+        changes = covered;
     }
 
     // The first card on the table tells the cards' size.

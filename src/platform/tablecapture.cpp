@@ -91,13 +91,19 @@ QList<GameWindow> GameWindows()
     if (ids.isEmpty())
         ids = WindowList(c, Atom(c, "_NET_CLIENT_LIST"));
     const xcb_atom_t pidAtom = Atom(c, "_NET_WM_PID"), nameAtom = Atom(c, "_NET_WM_NAME"),
-                     utf8 = Atom(c, "UTF8_STRING");
+                     utf8 = Atom(c, "UTF8_STRING"), typeAtom = Atom(c, "_NET_WM_WINDOW_TYPE");
+    // Panels, docks and the desktop hold no game.
+    const QList<xcb_atom_t> notGames{Atom(c, "_NET_WM_WINDOW_TYPE_DOCK"), Atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP"),
+                                     Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"), Atom(c, "_NET_WM_WINDOW_TYPE_MENU")};
     QList<GameWindow> windows;
     // Bottom first in the list: the topmost is the last.
     for (auto it = ids.crbegin(); it != ids.crend(); ++it) {
         const xcb_window_t id = *it;
         auto attributes = Take(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+            continue;
+        const QByteArray type = Property(c, id, typeAtom, XCB_ATOM_ATOM);
+        if (type.size() >= 4 && notGames.contains(*reinterpret_cast<const xcb_atom_t *>(type.constData())))
             continue;
         const QByteArray pid = Property(c, id, pidAtom, XCB_ATOM_CARDINAL);
         if (pid.size() == 4 && *reinterpret_cast<const quint32 *>(pid.constData()) == quint32(getpid()))

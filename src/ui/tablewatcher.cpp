@@ -13,8 +13,12 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
+// A menu's window takes a moment to leave the screen after its command ran.
+constexpr int MenuGoneMs = 200;
+
 QString &FacesRoot()
 {
     static QString root;
@@ -103,7 +107,8 @@ void TableWatcher::pick()
         }
     });
     connect(m_picker, &QObject::destroyed, this, &TableWatcher::follow);
-    m_picker->start();
+    // The still picture of the screen is taken once the menu that asked for it is gone from it.
+    QTimer::singleShot(MenuGoneMs, m_picker, &TablePicker::start);
     follow();
 }
 

@@ -300,6 +300,23 @@ private slots:
         QCOMPARE(w.entered, (QList<CardId>{Card("2C"), Card("KC")}));
     }
 
+    void theWinnerLeadsInTheLookThatGathers()
+    {
+        Watch w;
+        w.teach(FirstTrick);
+        w.teach(SecondTrick);
+        w.cards.newHand(QStringLiteral("New Hand"));
+        for (const QString &code : FirstTrick)
+            w.lands(code);
+        // West took the trick and leads at once, where the trick's cards just were.
+        w.table.trick = {{West, Card("3D")}};
+        w.watch->look(w.table.look());
+        QCOMPARE(w.entered.size(), 5);
+        QCOMPARE(w.entered.last(), Card("3D"));
+        w.lands("JD");
+        QCOMPARE(w.entered.last(), Card("JD"));
+    }
+
     void severalCardsAtOnceGoInPlayingOrder()
     {
         Watch w;
