@@ -27,6 +27,9 @@ public:
     // as the faces, which are all of one size).
     virtual QList<Likeness> compare(const QImage &area, const QRect &where, const QList<QImage> &faces) const = 0;
 
+    // Part of the box where two looks differ beyond noise.
+    virtual double changedShare(const QImage &before, const QImage &after, const QRect &box) const = 0;
+
     // Part of the box's margin that is light and nearly grey: a card's face
     // shows its paper there, a felt or a table does not.
     virtual double paperShare(const QImage &area, const QRect &box) const = 0;

@@ -10,12 +10,15 @@
 namespace {
 // How far a face may sit from where its change suggests.
 constexpr int Slack = 4;
-// A card's width to height, upright, in any deck worth the name.
-constexpr double TallestCard = 1.75, SquarestCard = 1.15;
+// A card's height to width, upright: 1.4 for poker and patience decks, 1.56 for bridge and skat ones.
+constexpr double TallestCard = 1.75, SquarestCard = 1.3;
 // Part of a box's margin that must show a card's paper.
 constexpr double PaperShare = 0.45;
-// Below this part of its box still covered, a card has left the table.
-constexpr double Gone = 0.3;
+// Below this part of its box unlike the table, a card has left it (its rounded
+// corners show the table even while it lies there).
+constexpr double StillThere = 0.85;
+// Looks a card off every resting place must stay put to count as at rest.
+constexpr int RestingLooks = 3;
 
 qint64 Area(const QRect &r)
 {
@@ -60,6 +63,10 @@ void TableWatch::restart()
     m_last = m_empty = QImage();
     m_onTable.clear();
     m_cardSize = QSize();
+    // Laid out anew: its cards come to rest elsewhere.
+    m_landingSum = {};
+    m_landings = {};
+    m_moving = 0;
     emit knownChanged();
 }
 
@@ -98,29 +105,25 @@ void TableWatch::look(const QImage &area)
         return;
     }
     QList<QRect> changes = m_vision.changes(m_last, area);
-    m_last = area;
     if (changes.isEmpty())
         return;
-    m_entering.clear();
     const QList<QRect> covered = m_vision.changes(m_empty, area);
 
     // Cards leave the table only when their trick is gathered; a whole trick
     // changes only so. The winner may lead the next card in the same look, on
     // one of the places the trick left.
     const int seats = m_cards.hand().seatCount();
-    const auto gone = std::count_if(m_onTable.cbegin(), m_onTable.cend(),
-                                    [&](const QRect &box) { return CoveredPart(box, covered) < Gone; });
-    const bool gathered = !m_onTable.isEmpty() && (gone * 2 >= m_onTable.size() || m_shown + m_onTable.size() >= seats);
-    if (gathered) {
-        const QList<Trick> &tricks = m_cards.analysis().tricks;
-        if (m_trick >= 0 && m_trick < tricks.size() && tricks[m_trick].cards.size() < seats)
-            emit noted(Note::CardNotSeen);
-        m_onTable.clear();
-        m_shown = 0;
-        ++m_trick;
-        // What lies on the table now came after the trick left.
+    // A card still there, however covered by the later ones of its trick, leaves
+    // no pixel of its box to the table; one gone shows the table around whatever came.
+    const auto gone = std::count_if(m_onTable.cbegin(), m_onTable.cend(), [&](const QRect &box) {
+        return m_vision.changedShare(m_empty, area, box) < StillThere;
+    });
+    const bool gathered = !m_onTable.isEmpty() && gone * 2 >= m_onTable.size();
+    // A whole trick that changed and still lies there is on its way to its winner.
+    const bool leaving = !gathered && m_shown + m_onTable.size() >= seats;
+    // What lies on the table after its trick left came after it.
+    if (gathered)
         changes = covered;
-    }
 
     // The first card on the table tells the cards' size.
     for (const QRect &change : changes) {
@@ -139,8 +142,10 @@ void TableWatch::look(const QImage &area)
         qCDebug(lcWatch) << "Cards on this table are" << m_cardSize;
         emit knownChanged();
     }
-    if (!m_cardSize.isValid())
+    if (!m_cardSize.isValid()) {
+        m_last = area;
         return keepEmpty(area);
+    }
 
     // A card's white over another's leaves no change: the parts it left that
     // fit within one card are that card.
@@ -156,6 +161,27 @@ void TableWatch::look(const QImage &area)
             places << change;
     }
 
+    // A card still moving (a late frame of its slide, or of a trick being
+    // gathered) lies where no seat's card comes to rest: that look waits for the next.
+    // One that stays put for a few looks has come to rest there after all.
+    m_lookedAt = area;
+    if ((leaving || !settled(places, covered, gathered)) && ++m_moving < RestingLooks) {
+        qCDebug(lcWatch) << "Still moving:" << places;
+        return;
+    }
+    m_moving = 0;
+    m_last = area;
+    const std::optional<QRect> spot = nextSpot(gathered);
+    m_entering.clear();
+    if (gathered) {
+        const QList<Trick> &tricks = m_cards.analysis().tricks;
+        if (m_trick >= 0 && m_trick < tricks.size() && tricks[m_trick].cards.size() < seats)
+            emit noted(Note::CardNotSeen);
+        m_onTable.clear();
+        m_shown = 0;
+        ++m_trick;
+    }
+
     for (const QRect &change : std::as_const(places)) {
         qCDebug(lcWatch) << "Changed" << change << "covered" << CoveredPart(change, covered);
         // A card comes to lie where the table no longer shows, and shows its paper.
@@ -165,6 +191,9 @@ void TableWatch::look(const QImage &area)
             continue; // too small for a card: a mark on one, a glint
         const bool several = change.width() > m_cardSize.width() * 5 / 4 || change.height() > m_cardSize.height() * 5 / 4;
         if (!several) {
+            // The next card comes to rest where its seat's cards do: anything else is no play.
+            if (spot && !spot->contains(change))
+                continue;
             if (m_vision.paperShare(area, cardBox(change.center())) >= PaperShare)
                 arrived(area, change);
             continue;
@@ -186,15 +215,58 @@ void TableWatch::look(const QImage &area)
             QRect cover;
             for (qsizetype j = i + 1; j < spots.size(); ++j)
                 cover |= spots[j];
-            const QRect part = VisiblePart(spots[i], cover);
-            if (part.isEmpty() || m_vision.paperShare(area, spots[i]) < PaperShare
-                || !arrived(area, spots[i].adjusted(-Slack, -Slack, Slack, Slack), part))
+            // Kept off the cover's edge by the slack the places are known to.
+            const QRect part = VisiblePart(spots[i], cover.isNull() ? cover : cover.adjusted(-Slack, -Slack, Slack, Slack));
+            const bool whole = part.size() == m_cardSize;
+            if (m_vision.paperShare(area, spots[i]) < PaperShare
+                || !arrived(area, spots[i].adjusted(-Slack, -Slack, Slack, Slack),
+                            whole ? std::nullopt : std::optional(part)))
                 break;
         }
     }
 
     keepEmpty(area);
     catchUp();
+}
+
+// The seat whose card the next one on the table is, when the record tells.
+std::optional<int> TableWatch::nextSeat(bool gathered) const
+{
+    const QList<Trick> &tricks = m_cards.analysis().tricks;
+    const int seats = m_cards.hand().seatCount();
+    const Place place = gathered ? Place{m_trick + 1, 0} : Place{m_trick, m_shown + int(m_onTable.size())};
+    if (place.first >= 0 && place.first < tricks.size() && place.second < tricks[place.first].cards.size())
+        return tricks[place.first].seatOf(place.second, seats);
+    if (place == next() && m_cards.analysis().toPlay >= 0)
+        return m_cards.analysis().toPlay;
+    return std::nullopt;
+}
+
+// Where the next card comes to rest, once its seat's cards were seen there.
+std::optional<QRect> TableWatch::nextSpot(bool gathered) const
+{
+    const std::optional<int> seat = nextSeat(gathered);
+    const std::optional<QRect> spot = seat ? landing(*seat) : std::nullopt;
+    const int near = m_cardSize.width() / 3;
+    return spot ? std::optional(spot->adjusted(-near, -near, near, near)) : std::nullopt;
+}
+
+bool TableWatch::settled(const QList<QRect> &places, const QList<QRect> &covered, bool gathered) const
+{
+    const std::optional<QRect> spot = nextSpot(gathered);
+    if (!spot)
+        return true;
+    bool cardSeen = false;
+    for (const QRect &place : places) {
+        const bool single = place.width() <= m_cardSize.width() * 5 / 4 && place.height() <= m_cardSize.height() * 5 / 4;
+        const bool cardLike = single && (place.width() >= m_cardSize.width() / 2 || place.height() >= m_cardSize.height() / 2)
+                              && CoveredPart(place, covered) >= 0.5
+                              && m_vision.paperShare(m_lookedAt, cardBox(place.center())) >= PaperShare;
+        if (cardLike && spot->contains(place))
+            return true;
+        cardSeen = cardSeen || cardLike;
+    }
+    return !cardSeen;
 }
 
 // What no card covers is the table itself.
@@ -220,7 +292,7 @@ QRect TableWatch::cardBox(QPoint centre) const
 // for around it, and its face is not learned.
 bool TableWatch::arrived(const QImage &area, QRect change, std::optional<QRect> part)
 {
-    const bool knownOnly = part.has_value();
+
     const QSize size = m_cardSize;
     const bool whole = qAbs(change.width() - size.width()) <= 2 * Slack
                        && qAbs(change.height() - size.height()) <= 2 * Slack;
@@ -238,12 +310,14 @@ bool TableWatch::arrived(const QImage &area, QRect change, std::optional<QRect> 
     const Place place{m_trick, m_shown + int(m_onTable.size())};
     Seen seen;
     bool shownAgain = false;
-    seen.match = identify(area, box, part.value_or(QRect(QPoint(), size)), &shownAgain);
-    if (shownAgain || (knownOnly && !seen.match))
+    if (!part || !part->isEmpty())
+        seen.match = identify(area, box, part.value_or(QRect(QPoint(), size)), &shownAgain);
+    if (shownAgain)
         return false;
     if (!seen.match)
         box = cardBox(change.center());
-    if (whole || seen.match)
+    // Only a face seen whole is learned; one half covered still counts as a card.
+    if ((whole && !part) || seen.match)
         seen.face = area.copy(box);
     seen.box = box;
     m_onTable << box;
@@ -278,6 +352,12 @@ std::optional<CardId> TableWatch::identify(const QImage &area, QRect &box, const
         for (QImage &face : faces)
             face = face.scaled(m_cardSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
+    // A card's rounded corners show what lies under it, which differs from look
+    // to look: only the face within them is compared.
+    const int corner = std::max(2, m_cardSize.width() / 12);
+    const QRect compared = part & QRect(QPoint(), m_cardSize).adjusted(corner, corner, -corner, -corner);
+    if (compared.isEmpty())
+        return std::nullopt;
     QList<CardId> cards;
     QList<QImage> images;
     const HandRecord &hand = m_cards.hand();
@@ -286,7 +366,7 @@ std::optional<CardId> TableWatch::identify(const QImage &area, QRect &box, const
         const CardId card = FaceBook::FromKey(it.key());
         if (InDeck(card, deck) && !hand.skat.contains(card)) {
             cards << card;
-            images << it->copy(part);
+            images << it->copy(compared);
         }
     }
     if (cards.isEmpty())
@@ -294,7 +374,7 @@ std::optional<CardId> TableWatch::identify(const QImage &area, QRect &box, const
     QRect where = box.adjusted(-Slack, -Slack, Slack, Slack) & area.rect();
     if (where.width() < m_cardSize.width() || where.height() < m_cardSize.height())
         return std::nullopt; // cut off at the area's edge: not all of it shows
-    where = QRect(where.topLeft() + part.topLeft(), where.size() - m_cardSize + part.size());
+    where = QRect(where.topLeft() + compared.topLeft(), where.size() - m_cardSize + compared.size());
     const QList<TableVision::Likeness> likes = m_vision.compare(area, where, images);
     qsizetype best = 0;
     for (qsizetype i = 1; i < likes.size(); ++i)
@@ -310,7 +390,7 @@ std::optional<CardId> TableWatch::identify(const QImage &area, QRect &box, const
         return std::nullopt;
     }
     qCDebug(lcWatch) << "Seen" << CardCode(cards[best]) << likes[best].score << "against" << second;
-    box = QRect(likes[best].at - part.topLeft(), m_cardSize);
+    box = QRect(likes[best].at - compared.topLeft(), m_cardSize);
     // A card played before, shown again or moved: no play, and no face to learn.
     if (hand.played(cards[best]) && shownAgain)
         *shownAgain = true;

@@ -26,9 +26,10 @@ class TableWatch : public QObject {
 public:
     // How alike a face must be to its card, and how much more than to any other:
     // a game draws a card the same way each time, so its own face fits almost
-    // exactly, while two cards of a suit share most of their pixels.
-    static constexpr double Accept = 0.93;
-    static constexpr double Margin = 0.03;
+    // exactly (above 0.99), while two cards of one colour and rank share most of
+    // their pixels (the two of spades is 0.96 like the two of clubs in KDE's deck).
+    static constexpr double Accept = 0.98;
+    static constexpr double Margin = 0.01;
 
     TableWatch(CardTracker &cards, const TableVision &vision, FaceBook &faces, QObject *parent = nullptr);
 
@@ -59,12 +60,15 @@ private:
     using Place = std::pair<int, int>; // a trick of the record, and a card of it
 
     void handChanged();
-    // part: only that band of the card shows, and only a known card counts.
+    // part: only that band of the card shows (empty: none), so its face is not learned.
     bool arrived(const QImage &area, QRect change, std::optional<QRect> part = std::nullopt);
     std::optional<CardId> identify(const QImage &area, QRect &box, const QRect &part, bool *shownAgain = nullptr);
     void learn(CardId card, const Seen &seen);
     void catchUp();
     void keepEmpty(const QImage &area);
+    bool settled(const QList<QRect> &places, const QList<QRect> &covered, bool gathered) const;
+    std::optional<int> nextSeat(bool gathered) const;
+    std::optional<QRect> nextSpot(bool gathered) const;
     Place next() const;
     std::optional<QRect> landing(int seat) const;
     QRect cardBox(QPoint centre) const;
@@ -82,6 +86,8 @@ private:
     QMap<Place, Seen> m_seen; // faces seen in this trick and the last, by their place in the record
     QList<CardId> m_entering;
     int m_plays = 0;
+    QImage m_lookedAt; // the look being read
+    int m_moving = 0;  // looks in a row that showed a card off every resting place
     std::array<QPointF, 4> m_landingSum{};
     std::array<int, 4> m_landings{};
 };

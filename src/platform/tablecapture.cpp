@@ -130,16 +130,28 @@ TableCapture::TableCapture(quint32 window, const QRect &area, QObject *parent)
 {
     m_stillTimer.setSingleShot(true);
     m_stillTimer.setInterval(StillMs);
-    connect(&m_stillTimer, &QTimer::timeout, this, [this] {
-        const QImage image = grab();
-        if (!image.isNull())
-            emit still(image);
-    });
+    connect(&m_stillTimer, &QTimer::timeout, this, &TableCapture::readWhenStill);
 }
 
 TableCapture::~TableCapture()
 {
     stop();
+}
+
+// A slow machine can hold an animation's next frame back longer than the
+// still time: a read is taken only when the next read shows the same pixels.
+void TableCapture::readWhenStill()
+{
+    const QImage image = grab();
+    if (image.isNull())
+        return;
+    if (image == m_unconfirmed) {
+        m_unconfirmed = QImage();
+        emit still(image);
+        return;
+    }
+    m_unconfirmed = image;
+    m_stillTimer.start();
 }
 
 bool TableCapture::start()
@@ -220,6 +232,7 @@ QImage TableCapture::grab()
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     xcb_void_cookie_t named = xcb_composite_name_window_pixmap_checked(c, m_window, pixmap);
     if (auto *error = xcb_request_check(c, named)) {
+        qCDebug(lcWatch) << "The window's pixels cannot be named: X error" << error->error_code;
         std::free(error);
         return {};
     }
@@ -231,6 +244,7 @@ QImage TableCapture::grab()
         &error));
     xcb_free_pixmap(c, pixmap);
     if (!reply) {
+        qCDebug(lcWatch) << "The trick area cannot be read: X error" << (error ? error->error_code : 0);
         std::free(error);
         return {};
     }

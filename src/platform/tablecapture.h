@@ -31,8 +31,9 @@ class TableCapture : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
-    // A card sliding in damages its area on every frame: read once it has rested this long.
-    static constexpr int StillMs = 120;
+    // A card sliding in damages its area on every frame: read once it has rested
+    // this long, and taken once a second read as long after shows the same.
+    static constexpr int StillMs = 60;
 
     TableCapture(quint32 window, const QRect &area, QObject *parent = nullptr);
     ~TableCapture() override;
@@ -57,8 +58,10 @@ signals:
 
 private:
     void stop();
+    void readWhenStill();
     quint32 m_window;
     QRect m_area;
+    QImage m_unconfirmed; // read once still, waiting for a second read to agree
     QSize m_size;
     QTimer m_stillTimer;
     bool m_started = false;

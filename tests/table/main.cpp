@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Plays a hand on a card table of its own.\n"
         "Standard output: 'ready X Y W H' (the trick area in the window), 'area X Y W H' (moved by a resize),\n"
-        "'rest CODE SEAT', 'gathered N', 'done'. Standard input: 'next', 'quit'."));
+        "'rest CODE SEAT', 'gathered N', 'done'. Standard input: 'next', 'again' (the hand once more, when done), 'quit'."));
     parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("deck"), QStringLiteral("An SVG deck of GNOME's or KDE's card packages."), QStringLiteral("PATH")},
@@ -164,10 +164,12 @@ int main(int argc, char *argv[])
             const QByteArray command = pending.left(end).trimmed();
             if (command == "next")
                 table.requestCard();
+            else if (command == "again")
+                table.playAgain();
             else if (command == "quit")
                 QCoreApplication::exit(0);
             else if (!command.isEmpty())
-                std::fprintf(stderr, "orvane-test-table: unknown command '%s' (next, quit)\n", command.constData());
+                std::fprintf(stderr, "orvane-test-table: unknown command '%s' (next, again, quit)\n", command.constData());
         }
     });
 

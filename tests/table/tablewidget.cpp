@@ -150,6 +150,19 @@ void TableWidget::requestCard()
     proceed();
 }
 
+void TableWidget::playAgain()
+{
+    if (m_state != State::Done)
+        return;
+    m_next = 0;
+    m_tricksGone = 0;
+    m_trick.clear();
+    m_state = State::Waiting;
+    updateScore();
+    update();
+    proceed();
+}
+
 void TableWidget::proceed()
 {
     if (!m_shown || m_state != State::Waiting || m_next >= m_plan.plays.size())

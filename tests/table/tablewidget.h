@@ -29,6 +29,8 @@ public:
     QImage trickShot();
     // One more card to play (without --auto-ms).
     void requestCard();
+    // Once the hand is done: the same hand from its first card, as a new deal.
+    void playAgain();
     // Nothing moves and no card asked for is left to play.
     bool idle() const
     {

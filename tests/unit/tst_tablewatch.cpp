@@ -170,12 +170,15 @@ Recorded Load(const QString &set)
 }
 
 // One hand over recorded looks; the user enters each card the watch did not.
-QList<CardId> Play(Watch &w, const Recorded &recorded)
+// skipGather: the winner leads before the table is looked at empty.
+QList<CardId> Play(Watch &w, const Recorded &recorded, bool skipGather = false)
 {
     const qsizetype before = w.entered.size();
     w.cards.newHand(QStringLiteral("New Hand"));
     w.watch->look(recorded.empty);
     for (qsizetype i = 0; i < recorded.looks.size(); ++i) {
+        if (skipGather && !recorded.cards[i])
+            continue;
         w.watch->look(recorded.looks[i]);
         if (const auto card = recorded.cards[i]; card && !w.cards.hand().played(*card))
             w.cards.play(*card);
@@ -295,9 +298,68 @@ private slots:
         // A card already played cannot be played again: a game that shows it once
         // more (moved, or raised as the trick's winner) enters nothing, and the next card is the next play.
         w.lands("2C");
-        w.lands("2C", East);
-        w.lands("KC", South);
+        QImage raised = w.table.look();
+        QPainter r(&raised);
+        r.drawImage(Spot(North) - QPoint(0, 4), Face(Card("2C")));
+        r.end();
+        // Raised and kept so (looks come on every change of the table, the clock's aside).
+        for (int i = 0; i < 3; ++i) {
+            QPainter glint(&raised);
+            glint.fillRect(QRect(2, 2 + i, 3, 3), Qt::white);
+            glint.end();
+            w.watch->look(raised);
+        }
+        w.lands("KC");
         QCOMPARE(w.entered, (QList<CardId>{Card("2C"), Card("KC")}));
+    }
+
+    // A game may raise a card when the next one is due (its seat's turn shown):
+    // that card, played before, is no face for the card the user enters next.
+    void aCardShownAgainIsNoFaceToLearn()
+    {
+        Watch w;
+        w.lands("2C");
+        w.cards.play(Card("2C"));
+        QImage raised = w.table.look();
+        QPainter r(&raised);
+        r.drawImage(Spot(North) - QPoint(0, 4), Face(Card("2C")));
+        r.end();
+        w.watch->look(raised);
+        w.lands("KC");
+        w.cards.play(Card("KC"));
+        QCOMPARE(w.faces.known(CardSize), 2);
+        w.cards.newHand(QStringLiteral("New Hand"));
+        w.gathered();
+        w.lands("2C");
+        w.lands("KC");
+        QCOMPARE(w.entered, (QList<CardId>{Card("2C"), Card("KC")}));
+    }
+
+    // A slow frame of a card's slide is no card at rest: read there, it would
+    // take the place of the next card, and teach its face as that card's.
+    void aCardCaughtMidSlideIsNotRead()
+    {
+        Watch w;
+        w.teach(FirstTrick);
+        // West leads; its card is seen once on its way in.
+        w.table.trick = {{West, Card("3D")}};
+        QImage sliding = w.table.felt;
+        QPainter p(&sliding);
+        p.drawImage(Spot(West) - QPoint(30, 0), Face(Card("3D")));
+        p.end();
+        w.watch->look(sliding);
+        w.watch->look(w.table.look());
+        w.cards.play(Card("3D"));
+        w.lands("JD");
+        w.cards.play(Card("JD"));
+        w.cards.newHand(QStringLiteral("New Hand"));
+        w.gathered();
+        for (const QString &code : FirstTrick)
+            w.lands(code);
+        w.gathered();
+        w.lands("3D");
+        w.lands("JD");
+        QCOMPARE(w.entered.mid(4), (QList<CardId>{Card("3D"), Card("JD")}));
     }
 
     void theWinnerLeadsInTheLookThatGathers()
@@ -322,7 +384,7 @@ private slots:
         Watch w;
         w.teach(FirstTrick);
         w.teach(SecondTrick);
-        // West took both: it leads; the two next cards come in one look.
+        // The next hand: North leads, and its card and East's come in one look.
         w.cards.newHand(QStringLiteral("New Hand"));
         w.table.trick << std::pair{North, Card("2C")} << std::pair{East, Card("KC")};
         w.watch->look(w.table.look());
@@ -345,6 +407,8 @@ private slots:
         const QList<CardId> played{Card("QS"), Card("KS"), Card("TH"), Card("2S"), Card("JC")};
         QCOMPARE(Play(w, recorded), played);
         QCOMPARE(w.cards.analysis().tricks.value(0).winner, North);
+        // North leads before the table was seen empty, over where its last card lay.
+        QCOMPARE(Play(w, recorded, true), played);
     }
 
     // Faces of one style or size never enter a card of another by mistake.

@@ -33,19 +33,35 @@ constexpr int ChangeThreshold = 40;
 // another card's white leave gaps in its change.
 constexpr int JoinRadius = 6;
 
+// Where two pictures differ by more than the threshold in any channel.
+cv::Mat Changed(const cv::Mat &before, const cv::Mat &after)
+{
+    cv::Mat diff;
+    cv::absdiff(before, after, diff);
+    std::vector<cv::Mat> channels;
+    cv::split(diff, channels);
+    cv::Mat most = cv::max(cv::max(channels[0], channels[1]), channels[2]);
+    cv::Mat mask;
+    cv::threshold(most, mask, ChangeThreshold, 255, cv::THRESH_BINARY);
+    return mask;
+}
+
 class OpenCvVision final : public TableVision {
 public:
+    double changedShare(const QImage &before, const QImage &after, const QRect &box) const override
+    {
+        const QRect inside = box & after.rect();
+        if (before.size() != after.size() || inside.isEmpty())
+            return 0;
+        const cv::Mat mask = Changed(View(before)(ToCv(inside)), View(after)(ToCv(inside)));
+        return double(cv::countNonZero(mask)) / double(mask.total());
+    }
+
     QList<QRect> changes(const QImage &before, const QImage &after) const override
     {
         if (before.size() != after.size() || before.isNull())
             return {};
-        cv::Mat diff;
-        cv::absdiff(View(before), View(after), diff);
-        std::vector<cv::Mat> channels;
-        cv::split(diff, channels);
-        cv::Mat most = cv::max(cv::max(channels[0], channels[1]), channels[2]);
-        cv::Mat mask;
-        cv::threshold(most, mask, ChangeThreshold, 255, cv::THRESH_BINARY);
+        cv::Mat mask = Changed(View(before), View(after));
         if (cv::countNonZero(mask) == 0)
             return {};
         // A lone pixel is noise, not a card.
