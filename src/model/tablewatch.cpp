@@ -144,7 +144,7 @@ void TableWatch::look(const QImage &area)
     }
     if (!m_cardSize.isValid()) {
         m_last = area;
-        return keepEmpty(area);
+        return keepEmpty(area, m_onTable);
     }
 
     // A card's white over another's leaves no change: the parts it left that
@@ -179,7 +179,9 @@ void TableWatch::look(const QImage &area)
             emit noted(Note::CardNotSeen);
         m_onTable.clear();
         m_shown = 0;
-        ++m_trick;
+        // The record knows which trick comes next when the table's count went astray.
+        const bool lastOpen = !tricks.isEmpty() && tricks.last().cards.size() < seats;
+        m_trick = std::max(m_trick + 1, int(tricks.size()) - (lastOpen ? 1 : 0));
     }
 
     for (const QRect &change : std::as_const(places)) {
@@ -225,7 +227,13 @@ void TableWatch::look(const QImage &area)
         }
     }
 
-    keepEmpty(area);
+    // Cards not made out (several at once before their places were known) are
+    // no table either.
+    QList<QRect> cards = m_onTable;
+    for (const QRect &box : covered)
+        if (m_vision.paperShare(area, box) >= PaperShare)
+            cards << box;
+    keepEmpty(area, cards);
     catchUp();
 }
 
@@ -270,11 +278,11 @@ bool TableWatch::settled(const QList<QRect> &places, const QList<QRect> &covered
 }
 
 // What no card covers is the table itself.
-void TableWatch::keepEmpty(const QImage &area)
+void TableWatch::keepEmpty(const QImage &area, const QList<QRect> &cards)
 {
     QImage empty = area;
     QPainter painter(&empty);
-    for (const QRect &box : std::as_const(m_onTable))
+    for (const QRect &box : cards)
         painter.drawImage(box, m_empty, box);
     painter.end();
     m_empty = empty;

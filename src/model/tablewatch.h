@@ -65,7 +65,7 @@ private:
     std::optional<CardId> identify(const QImage &area, QRect &box, const QRect &part, bool *shownAgain = nullptr);
     void learn(CardId card, const Seen &seen);
     void catchUp();
-    void keepEmpty(const QImage &area);
+    void keepEmpty(const QImage &area, const QList<QRect> &cards);
     bool settled(const QList<QRect> &places, const QList<QRect> &covered, bool gathered) const;
     std::optional<int> nextSeat(bool gathered) const;
     std::optional<QRect> nextSpot(bool gathered) const;

@@ -190,17 +190,21 @@ Game=Hearts
 
     # The first trick typed; the table moved: the second read as before.
     leader=3
-    for i in 1 2 3 4; do enter "$(next_card)"; done
+    typed() { # the table's next card, typed once it rests, and learned
+        enter "$(next_card)"
+        watched $((known += 1))
+    }
+    known=0
+    for i in 1 2 3 4; do typed; done
     trick_read 0
     move_window "$table" 200 300
-    for i in 1 2 3 4; do enter "$(next_card)"; done
+    for i in 1 2 3 4; do typed; done
     trick_read 1
-    watched 8
 
     # Resized: a note, then its cards are learned at their new place and size.
     xdotool windowsize "$table" 900 700
     said "The table changed size: its cards are read anew once it is still."
-    for i in 1 2 3 4; do enter "$(next_card)"; done
+    for i in 1 2 3 4; do typed; done
     trick_read 2
 
     # Closed mid-trick: watching stops with a note, and nothing entered is lost.
