@@ -17,8 +17,6 @@ constexpr double PaperShare = 0.45;
 // Below this part of its box unlike the table, a card has left it (its rounded
 // corners show the table even while it lies there).
 constexpr double StillThere = 0.85;
-// Looks a card off every resting place must stay put to count as at rest.
-constexpr int RestingLooks = 3;
 
 qint64 Area(const QRect &r)
 {
@@ -66,7 +64,6 @@ void TableWatch::restart()
     // Laid out anew: its cards come to rest elsewhere.
     m_landingSum = {};
     m_landings = {};
-    m_moving = 0;
     emit knownChanged();
 }
 
@@ -119,8 +116,6 @@ void TableWatch::look(const QImage &area)
         return m_vision.changedShare(m_empty, area, box) < StillThere;
     });
     const bool gathered = !m_onTable.isEmpty() && gone * 2 >= m_onTable.size();
-    // A whole trick that changed and still lies there is on its way to its winner.
-    const bool leaving = !gathered && m_shown + m_onTable.size() >= seats;
     // What lies on the table after its trick left came after it.
     if (gathered)
         changes = covered;
@@ -161,15 +156,6 @@ void TableWatch::look(const QImage &area)
             places << change;
     }
 
-    // A card still moving (a late frame of its slide, or of a trick being
-    // gathered) lies where no seat's card comes to rest: that look waits for the next.
-    // One that stays put for a few looks has come to rest there after all.
-    m_lookedAt = area;
-    if ((leaving || !settled(places, covered, gathered)) && ++m_moving < RestingLooks) {
-        qCDebug(lcWatch) << "Still moving:" << places;
-        return;
-    }
-    m_moving = 0;
     m_last = area;
     const std::optional<QRect> spot = nextSpot(gathered);
     m_entering.clear();
@@ -257,24 +243,6 @@ std::optional<QRect> TableWatch::nextSpot(bool gathered) const
     const std::optional<QRect> spot = seat ? landing(*seat) : std::nullopt;
     const int near = m_cardSize.width() / 3;
     return spot ? std::optional(spot->adjusted(-near, -near, near, near)) : std::nullopt;
-}
-
-bool TableWatch::settled(const QList<QRect> &places, const QList<QRect> &covered, bool gathered) const
-{
-    const std::optional<QRect> spot = nextSpot(gathered);
-    if (!spot)
-        return true;
-    bool cardSeen = false;
-    for (const QRect &place : places) {
-        const bool single = place.width() <= m_cardSize.width() * 5 / 4 && place.height() <= m_cardSize.height() * 5 / 4;
-        const bool cardLike = single && (place.width() >= m_cardSize.width() / 2 || place.height() >= m_cardSize.height() / 2)
-                              && CoveredPart(place, covered) >= 0.5
-                              && m_vision.paperShare(m_lookedAt, cardBox(place.center())) >= PaperShare;
-        if (cardLike && spot->contains(place))
-            return true;
-        cardSeen = cardSeen || cardLike;
-    }
-    return !cardSeen;
 }
 
 // What no card covers is the table itself.

@@ -66,7 +66,6 @@ private:
     void learn(CardId card, const Seen &seen);
     void catchUp();
     void keepEmpty(const QImage &area, const QList<QRect> &cards);
-    bool settled(const QList<QRect> &places, const QList<QRect> &covered, bool gathered) const;
     std::optional<int> nextSeat(bool gathered) const;
     std::optional<QRect> nextSpot(bool gathered) const;
     Place next() const;
@@ -86,8 +85,6 @@ private:
     QMap<Place, Seen> m_seen; // faces seen in this trick and the last, by their place in the record
     QList<CardId> m_entering;
     int m_plays = 0;
-    QImage m_lookedAt; // the look being read
-    int m_moving = 0;  // looks in a row that showed a card off every resting place
     std::array<QPointF, 4> m_landingSum{};
     std::array<int, 4> m_landings{};
 };
