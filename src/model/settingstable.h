@@ -62,6 +62,8 @@ struct SettingValues {
     int32_t KeepHand = 0;
     int32_t GlobalKeys = 1;
     int32_t KeepFocus = 0;
+    // Each unplayed card shows the seat that surely holds it.
+    int32_t ShowHolders = 0;
 
     bool operator==(const SettingValues &) const = default;
 };

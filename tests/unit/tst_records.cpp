@@ -473,6 +473,11 @@ private slots:
         for (CardId card : dealt[South])
             if (!tracker.hand().played(card))
                 tracker.apply(card, CardAction::Mark);
+        // Dummy's cards shown: its whole hand is in the deal.
+        HandRecord shown = tracker.hand();
+        const int dummy = shown.dummy();
+        shown.dummyCards = dealt[dummy];
+        tracker.changeHand(shown, QStringLiteral("Dummy"));
 
         const QString text = PbnText(tracker.hand(), StatesOf(tracker), QDate(2015, 9, 20));
         QVERIFY(text.startsWith(QStringLiteral("% PBN 2.1\n")));
@@ -486,12 +491,12 @@ private slots:
         QCOMPARE(written.tag("Contract"), contract.section(QLatin1Char(' '), 0, 0));
         QCOMPARE(written.tag("Result"), result);
 
-        // Deal: each seat's played cards, and South's whole hand.
+        // Deal: each seat's played cards, South's and dummy's whole hands.
         QVERIFY(written.tag("Deal").startsWith(QStringLiteral("N:")));
         const std::array<QList<CardId>, 4> writtenDeal = PbnDeal(written.tag("Deal"));
         const std::array<QList<CardId>, 4> played = PlayedBySeat(tracker.hand(), tracker.analysis());
         for (int seat = 0; seat < 4; ++seat) {
-            const QList<CardId> expected = seat == South ? dealt[South] : played[seat];
+            const QList<CardId> expected = seat == South || seat == dummy ? dealt[seat] : played[seat];
             QCOMPARE(writtenDeal[seat].size(), expected.size());
             for (CardId card : expected)
                 QVERIFY(writtenDeal[seat].contains(card));

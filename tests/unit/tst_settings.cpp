@@ -52,6 +52,7 @@ SettingValues DistinctTable()
     t.KeepHand = 1;
     t.GlobalKeys = 0;
     t.KeepFocus = 1;
+    t.ShowHolders = 1;
     return t;
 }
 
@@ -134,6 +135,7 @@ ShowPlayPanel=0
 KeepHand=1
 GlobalKeys=0
 KeepFocus=1
+ShowHolders=1
 )";
 
 // What "Reset All Options" leaves in an empty store, the program living in /opt/orvane.
@@ -187,6 +189,7 @@ ShowPlayPanel=1
 KeepHand=0
 GlobalKeys=1
 KeepFocus=0
+ShowHolders=0
 )";
 
 } // namespace
@@ -287,6 +290,7 @@ private slots:
         QCOMPARE(t.KeepHand, 0);
         QCOMPARE(t.GlobalKeys, 1);
         QCOMPARE(t.KeepFocus, 0);
+        QCOMPARE(t.ShowHolders, 0);
         for (int slot = 0; slot < SoundSlotCount; ++slot)
             QCOMPARE(t.SoundEnabled[slot], slot < 6 ? 1 : 2);
         QCOMPARE(QDir::fromNativeSeparators(t.SoundPath[4]), QStringLiteral("/opt/orvane/media/card.wav"));
@@ -428,6 +432,9 @@ private slots:
         QTest::newRow("keep focus, not a switch") << "Extras"
                                                   << "KeepFocus"
                                                   << "-1" << 0;
+        QTest::newRow("holders, not a switch") << "Extras"
+                                               << "ShowHolders"
+                                               << "on" << 0;
         QTest::newRow("large scale kept") << "SystemSettings"
                                           << "BackImageScale"
                                           << "1000" << 1000;
@@ -459,7 +466,8 @@ private slots:
                                          {"MySeat", t.MySeat},
                                          {"ShowPlayPanel", t.ShowPlayPanel},
                                          {"GlobalKeys", t.GlobalKeys},
-                                         {"KeepFocus", t.KeepFocus}};
+                                         {"KeepFocus", t.KeepFocus},
+                                         {"ShowHolders", t.ShowHolders}};
         QCOMPARE(values.value(key), expected);
     }
 
