@@ -221,6 +221,8 @@ void HoldersTimings(StripWindow *window, double reference)
     Report("holders: the reasoning alone, that position",
            MedianMs(400, [&] { WorkOutHoldings(position, analysis, mine); }), 2);
     SetSetting(&SettingValues::ShowHolders, 0);
+    // A fresh hand, or the change of game would ask first.
+    cards.newHand(QStringLiteral("New Hand"));
     SetSetting(&SettingValues::Game, static_cast<int>(Game::Free));
 }
 
@@ -232,6 +234,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    // Nor the user's hand: a run cut short would leave its hand for the next start.
+    qputenv("XDG_STATE_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     SilentPlayer silent;
     SetWavePlayer(&silent);
