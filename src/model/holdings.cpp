@@ -154,12 +154,9 @@ Holdings WorkOutHoldings(const HandRecord &hand, const HandAnalysis &analysis, c
         // A card known to be somewhere can only be there.
         if (mine.contains(card) && hand.mySeat >= 0 && hand.mySeat < seats)
             mask &= 1u << hand.mySeat;
-        if (dummyKnown) {
-            if (hand.dummyCards.contains(card))
-                mask &= 1u << dummy;
-            else
-                mask &= ~(1u << dummy);
-        }
+        // Dummy's other places are taken by its own cards: no other card needs keeping out.
+        if (dummyKnown && hand.dummyCards.contains(card))
+            mask &= 1u << dummy;
         unseen.append(card);
         allowed.append(mask);
     }
