@@ -3,6 +3,7 @@
 //   QT_QPA_PLATFORM=xcb orvane-bench   on a desktop, so repaints reach the X server
 #include "app/application.h"
 #include "model/handstate.h"
+#include "model/holdings.h"
 #include "model/programpaths.h"
 #include "model/settingsstore.h"
 #include "model/settingstable.h"
@@ -21,10 +22,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <cstdio>
 #include <vector>
 
 namespace {
+
+// The Hearts play's median, the reference of the holders' figures.
+double HeartsPlayMs = 0;
 
 class SilentPlayer : public WavePlayer {
 public:
@@ -100,6 +105,7 @@ void PlayTimings(StripWindow *window)
         QApplication::processEvents();
     }
     Report("play to card and panel painted (Hearts)", Median(plays), 2);
+    HeartsPlayMs = Median(plays);
     Report("mark to card painted (reference)", Median(marks), 2);
     std::printf("%-46s %7.2fx\n", "play / mark", Median(plays) / Median(marks));
 
@@ -129,6 +135,97 @@ void PlayTimings(StripWindow *window)
     SetSetting(&SettingValues::Game, static_cast<int>(Game::Free));
 }
 
+// Who holds what after every play of a whole Bridge hand, the hardest case:
+// the user's thirteen cards marked, dummy's shown after the lead, a random
+// deal played legally (so voids come), View > Holders on. Each play is timed
+// to its card, the panel and every card's letter painted; the worst position's
+// median is the figure. The Hearts play above, with nothing marked, is the reference.
+void HoldersTimings(StripWindow *window, double reference)
+{
+    CardTracker &cards = window->cards();
+    SetSetting(&SettingValues::Game, static_cast<int>(Game::Bridge));
+    SetSetting(&SettingValues::ShowHolders, 1);
+    QApplication::processEvents();
+    std::mt19937 random(27);
+    QList<CardId> deck;
+    for (CardId card : AllCards())
+        if (card.group != CardGroup::Jokers)
+            deck.append(card);
+    std::shuffle(deck.begin(), deck.end(), random);
+    std::array<QList<CardId>, 4> held;
+    for (int i = 0; i < 52; ++i)
+        held[i / 13].append(deck[i]);
+    HandRecord hand = cards.hand();
+    hand.contract = ParseContract(u"4S E"); // West is dummy, the user (South) leads
+    hand.firstLeader = South;
+    const std::array<QList<CardId>, 4> dealt = held;
+    while (hand.plays.size() < 52) {
+        const HandAnalysis a = Analyse(hand);
+        QList<CardId> legal;
+        if (const Trick *trick = a.current())
+            for (CardId card : held[a.toPlay])
+                if (hand.rules().follows(card) == hand.rules().follows(trick->cards.first()))
+                    legal.append(card);
+        if (legal.isEmpty())
+            legal = held[a.toPlay];
+        const CardId card = legal[random() % legal.size()];
+        held[a.toPlay].removeOne(card);
+        hand.plays.append(card);
+    }
+    const QList<CardId> plays = hand.plays;
+    std::vector<std::vector<double>> times(52);
+    for (int round = 0; round < 20; ++round) {
+        cards.newHand(QStringLiteral("New Hand"));
+        HandRecord start = cards.hand();
+        start.contract = ParseContract(u"4S E");
+        start.firstLeader = South;
+        cards.changeHand(start, QStringLiteral("Contract"));
+        for (CardId card : dealt[South])
+            Release(window->deck().card(card), Qt::RightButton);
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        for (int i = 0; i < 52; ++i) {
+            CardImage *image = window->deck().card(plays[i]);
+            timer.start();
+            Release(image, Qt::LeftButton);
+            image->repaint();
+            window->playPanel().repaint();
+            for (CardId card : AllCards())
+                if (window->deck().card(card)->isVisible())
+                    window->deck().card(card)->repaint();
+            times[i].push_back(timer.nsecsElapsed() / 1e6);
+            if (i == 0) {
+                HandRecord shown = cards.hand();
+                shown.dummyCards = dealt[West];
+                cards.changeHand(shown, QStringLiteral("Dummy"));
+            }
+            QApplication::processEvents();
+        }
+    }
+    double worst = 0;
+    int at = 0;
+    for (int i = 0; i < 52; ++i)
+        if (Median(times[i]) > worst)
+            worst = Median(times[i]), at = i + 1;
+    const QByteArray label = "holders: worst play of a hand (play " + QByteArray::number(at) + ")";
+    Report(label.constData(), worst, 2);
+    std::printf("%-46s %7.2fx\n", "worst holders play / Hearts play", worst / reference);
+    // The reasoning alone, in the same worst position.
+    HandRecord position = cards.hand();
+    position.plays = plays.mid(0, at);
+    QList<CardId> mine;
+    for (CardId card : dealt[South])
+        if (!position.played(card))
+            mine.append(card);
+    const HandAnalysis analysis = Analyse(position);
+    Report("holders: the reasoning alone, that position",
+           MedianMs(400, [&] { WorkOutHoldings(position, analysis, mine); }), 2);
+    SetSetting(&SettingValues::ShowHolders, 0);
+    // A fresh hand, or the change of game would ask first.
+    cards.newHand(QStringLiteral("New Hand"));
+    SetSetting(&SettingValues::Game, static_cast<int>(Game::Free));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -137,6 +234,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    // Nor the user's hand: a run cut short would leave its hand for the next start.
+    qputenv("XDG_STATE_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     SilentPlayer silent;
     SetWavePlayer(&silent);
@@ -180,6 +279,7 @@ int main(int argc, char *argv[])
                     }),
            16);
     PlayTimings(window);
+    HoldersTimings(window, HeartsPlayMs);
 
     // The hand's state file is written off the click path: a click with the
     // keeper following the tracker against one without, alternating.

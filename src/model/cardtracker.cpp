@@ -20,6 +20,7 @@ public:
             m_tracker.write(change.card, change.after);
         if (m_hand)
             m_tracker.writeHand(m_hand->second, true);
+        announceMarks();
     }
     void undo() override
     {
@@ -27,9 +28,18 @@ public:
             m_tracker.write(change->card, change->before);
         if (m_hand)
             m_tracker.writeHand(m_hand->first, true);
+        announceMarks();
     }
 
 private:
+    // Once per step, however many cards it marked.
+    void announceMarks()
+    {
+        for (const CardTracker::Change &change : m_changes)
+            if (change.before == CardState::Marked || change.after == CardState::Marked)
+                return emit m_tracker.marksChanged();
+    }
+
     CardTracker &m_tracker;
     QList<CardTracker::Change> m_changes;
     std::optional<std::pair<HandRecord, HandRecord>> m_hand;
@@ -134,6 +144,7 @@ void CardTracker::newHand(const QString &stepName)
     after.plays.clear();
     after.contract.reset();
     after.skat.clear();
+    after.dummyCards.clear();
     after.skatDeclarer = NoSeat;
     record(changes, stepName, after);
 }
@@ -168,11 +179,26 @@ void CardTracker::writeHand(const HandRecord &hand, bool keepMySeat)
     if (keepMySeat)
         m_hand.mySeat = mySeat;
     m_analysis = Analyse(m_hand);
+    m_holdings.reset();
     emit handChanged();
+}
+
+const Holdings &CardTracker::holdings() const
+{
+    if (!m_holdings) {
+        QList<CardId> mine;
+        for (CardId card : AllCards())
+            if (state(card) == CardState::Marked)
+                mine.append(card);
+        m_holdings = WorkOutHoldings(m_hand, m_analysis, mine);
+    }
+    return *m_holdings;
 }
 
 void CardTracker::write(CardId card, CardState state)
 {
+    if (at(card) == CardState::Marked || state == CardState::Marked)
+        m_holdings.reset();
     at(card) = state;
     emit cardChanged(card, state);
 }

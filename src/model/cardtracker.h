@@ -2,6 +2,7 @@
 
 #include "model/cardmodel.h"
 #include "model/handrecord.h"
+#include "model/holdings.h"
 
 #include <QList>
 #include <QObject>
@@ -43,6 +44,9 @@ public:
     const HandRecord &hand() const { return m_hand; }
     const HandAnalysis &analysis() const { return m_analysis; }
     bool inGame() const { return m_hand.game != Game::Free; }
+    // Where each unplayed card can be, from the record and the user's marked
+    // cards; worked out when first asked after a change.
+    const Holdings &holdings() const;
     // A fresh hand of a game (Free for none) on its deck: every card in play, no history.
     void startGame(const HandRecord &hand, int deck);
     // The user's seat: whose marked cards are the user's own. No step: the history
@@ -61,6 +65,8 @@ signals:
     void deckChanged(int deck);
     // After every change of the hand record, done, undone or redone.
     void handChanged();
+    // After a step that marked a card or took a mark back: the user's own cards changed.
+    void marksChanged();
 
 private:
     friend class CardStep;
@@ -80,4 +86,5 @@ private:
     int m_deck = FullDeck;
     HandRecord m_hand;
     HandAnalysis m_analysis;
+    mutable std::optional<Holdings> m_holdings;
 };

@@ -95,8 +95,8 @@ QString PbnText(const HandRecord &hand, const CardStates &states, QDate date)
 {
     const HandAnalysis analysis = Analyse(hand);
 
-    // What the tracker knows of each seat's cards: what it played, and the
-    // user's own cards still held.
+    // What the tracker knows of each seat's cards: what it played, the user's
+    // own cards still held and dummy's.
     std::array<QList<CardId>, 4> known;
     for (const Trick &trick : analysis.tricks)
         for (int i = 0; i < trick.cards.size(); ++i)
@@ -105,6 +105,11 @@ QString PbnText(const HandRecord &hand, const CardStates &states, QDate date)
         for (CardId card : AllCards())
             if (card.group != CardGroup::Jokers && states(card) == CardState::Marked && !hand.played(card))
                 known[hand.mySeat].append(card);
+    // Dummy's cards still in its hand, once shown.
+    if (const int dummy = hand.dummy(); dummy != NoSeat)
+        for (CardId card : hand.dummyCards)
+            if (!hand.played(card) && !known[dummy].contains(card))
+                known[dummy].append(card);
     QStringList hands;
     for (int seat = North; seat <= West; ++seat)
         hands.append(PbnHand(known[seat]));

@@ -25,6 +25,11 @@ int HandRecord::declarer() const
     return game == Game::Skat ? skatDeclarer : NoSeat;
 }
 
+int HandRecord::dummy() const
+{
+    return game == Game::Bridge && contract ? (contract->declarer + 2) % 4 : NoSeat;
+}
+
 HandRecord NewHandRecord(Game game, int mySeat)
 {
     HandRecord hand;

@@ -18,6 +18,7 @@ struct HandRecord {
     SkatGame skatGame = SkatGame::Grand;
     int skatDeclarer = NoSeat;
     QList<CardId> skat; // Skat's two cards laid aside
+    QList<CardId> dummyCards; // Bridge: dummy's thirteen cards, once shown
     QList<CardId> plays;
 
     bool operator==(const HandRecord &) const = default;
@@ -27,6 +28,8 @@ struct HandRecord {
     int trickCount() const;
     // The declarer's seat in Bridge and Skat, once known.
     int declarer() const;
+    // Bridge: the declarer's partner, once the contract is known.
+    int dummy() const;
     bool played(CardId card) const { return plays.contains(card); }
 };
 

@@ -88,6 +88,7 @@ QByteArray HandStateToJson(const HandState &state)
         {QStringLiteral("skatGame"), static_cast<int>(hand.skatGame)},
         {QStringLiteral("declarer"), SeatValue(hand.game, hand.skatDeclarer)},
         {QStringLiteral("skat"), Codes(hand.skat)},
+        {QStringLiteral("dummy"), Codes(hand.dummyCards)},
         {QStringLiteral("plays"), Codes(hand.plays)},
     };
     const QJsonObject file{
@@ -118,7 +119,8 @@ std::optional<HandState> HandStateFromJson(const QByteArray &json, QString *why)
     const QJsonObject file = document.object();
     if (file.value(QStringLiteral("format")).toString() != FormatName)
         return result(r.fail(QStringLiteral("not a hand state file")));
-    if (file.value(QStringLiteral("version")) != QJsonValue(HandStateVersion))
+    const QJsonValue version = file.value(QStringLiteral("version"));
+    if (version != QJsonValue(HandStateVersion) && version != QJsonValue(1))
         return result(r.fail(QStringLiteral("format version %1, not %2")
                                  .arg(file.value(QStringLiteral("version")).toVariant().toString())
                                  .arg(HandStateVersion)));
@@ -163,6 +165,11 @@ std::optional<HandState> HandStateFromJson(const QByteArray &json, QString *why)
         || !r.cards(record.value(QStringLiteral("skat")), "skat", state.deck, &hand.skat)
         || !r.cards(record.value(QStringLiteral("plays")), "plays", state.deck, &hand.plays))
         return result(false);
+    // Version 1 knew no dummy.
+    if (version != QJsonValue(1) && !r.cards(record.value(QStringLiteral("dummy")), "dummy", state.deck, &hand.dummyCards))
+        return result(false);
+    if (!hand.dummyCards.isEmpty() && (hand.dummyCards.size() != 13 || hand.dummy() == NoSeat))
+        return result(r.fail(QStringLiteral("no dummy of thirteen cards")));
     if (hand.skat.size() > 2 || (hand.game != Game::Skat && !hand.skat.isEmpty()))
         return result(r.fail(QStringLiteral("more than a skat")));
     if (hand.plays.size() > hand.trickCount() * hand.seatCount())

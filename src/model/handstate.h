@@ -22,8 +22,9 @@ struct HandState {
     bool operator==(const HandState &) const = default;
 };
 
-// The file's format, in the file; another one is not read.
-inline constexpr int HandStateVersion = 1;
+// The file's format, in the file. Version 1 (before dummy's cards) is still
+// read; a later one is not.
+inline constexpr int HandStateVersion = 2;
 
 QByteArray HandStateToJson(const HandState &state);
 // The state a file's text holds, or none with why not: nothing is taken from

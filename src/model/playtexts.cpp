@@ -64,6 +64,64 @@ QString CardShort(CardId card)
     return ranks.value(card.rank) + SuitSigns[static_cast<int>(card.group)];
 }
 
+namespace {
+// Suit by suit in the deck's order, each from its top.
+QList<QList<CardId>> BySuit(const QList<CardId> &cards)
+{
+    QList<QList<CardId>> suits;
+    for (int group = 0; group < 4; ++group) {
+        QList<CardId> suit;
+        for (int rank = 12; rank >= 0; --rank)
+            if (cards.contains(CardId{CardGroup(group), rank}))
+                suit.append(CardId{CardGroup(group), rank});
+        if (!suit.isEmpty())
+            suits.append(suit);
+    }
+    return suits;
+}
+
+QString RankName(int rank)
+{
+    constexpr std::array<TextId, 13> ranks{TextId::RankTwo,   TextId::RankThree, TextId::RankFour, TextId::RankFive,
+                                           TextId::RankSix,   TextId::RankSeven, TextId::RankEight, TextId::RankNine,
+                                           TextId::RankTen,   TextId::RankJack,  TextId::RankQueen, TextId::RankKing,
+                                           TextId::RankAce};
+    return ResString(ranks[rank]);
+}
+} // namespace
+
+QString HolderShort(Game game, int seat, const QList<CardId> &cards)
+{
+    return SeatLetter(game, seat) + QStringLiteral(": ") + CardsShort(cards);
+}
+
+QString CardsShort(const QList<CardId> &cards)
+{
+    const QStringList letters = ResString(TextId::RankLetters).split(QLatin1Char(' '));
+    QStringList suits;
+    for (const QList<CardId> &suit : BySuit(cards)) {
+        QStringList ranks;
+        for (CardId card : suit)
+            ranks << letters.value(card.rank);
+        suits << SuitSigns[static_cast<int>(suit.first().group)] + ranks.join(QLatin1Char(' '));
+    }
+    return suits.join(QLatin1Char(' '));
+}
+
+QString HolderWords(Game game, int seat, const QList<CardId> &cards)
+{
+    QStringList suits;
+    for (const QList<CardId> &suit : BySuit(cards)) {
+        QStringList ranks;
+        for (CardId card : suit)
+            ranks << RankName(card.rank);
+        const QString last = ranks.takeLast();
+        const QString named = ranks.isEmpty() ? last : ResString(TextId::ListEndText).arg(ranks.join(QStringLiteral(", ")), last);
+        suits << ResString(TextId::RanksOfSuitText).arg(named, ResString(SuitNames[static_cast<int>(suit.first().group)]));
+    }
+    return ResString(TextId::HolderText).arg(SeatName(game, seat), suits.join(QStringLiteral(", ")));
+}
+
 QString ContractWords(const Contract &contract)
 {
     const QString strain =

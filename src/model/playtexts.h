@@ -16,6 +16,12 @@ QString SkatGameName(SkatGame game);
 QString CardShort(CardId card);
 // "4 Spades", "3 No Trumps X".
 QString ContractWords(const Contract &contract);
+// A seat's certain cards, shown ("W: ♠Q ♥10 9") and said ("West surely holds
+// the Queen of Spades, the Ten and Nine of Hearts"), suit by suit from the top.
+QString HolderShort(Game game, int seat, const QList<CardId> &cards);
+QString HolderWords(Game game, int seat, const QList<CardId> &cards);
+// "♠Q ♥10 9": cards suit by suit.
+QString CardsShort(const QList<CardId> &cards);
 // What to tell the user when a play is refused.
 QString RefusalText(PlayRefusal refusal, CardId card, Game game, int seatToPlay);
 // A menu caption without its access key.

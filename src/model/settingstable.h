@@ -69,6 +69,8 @@ struct SettingValues {
     int32_t WatchTop = 0;
     int32_t WatchWidth = 0;
     int32_t WatchHeight = 0;
+    // Each unplayed card shows the seat that surely holds it.
+    int32_t ShowHolders = 0;
 
     bool operator==(const SettingValues &) const = default;
 };

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 CardImage::CardImage(QWidget *parent)
     : QWidget(parent)
 {
@@ -15,6 +17,14 @@ void CardImage::setPicture(const QPixmap &picture)
     if (picture.cacheKey() == m_picture.cacheKey())
         return;
     m_picture = picture;
+    update();
+}
+
+void CardImage::setCorner(const QString &letter)
+{
+    if (letter == m_corner)
+        return;
+    m_corner = letter;
     update();
 }
 
@@ -32,6 +42,22 @@ void CardImage::paintEvent(QPaintEvent *)
             m_scaledFrom = m_picture.cacheKey();
         }
         painter.drawPixmap(0, 0, m_scaled);
+    }
+    if (!m_corner.isEmpty()) {
+        // White on a dark plate in the lower right corner, where the faces
+        // leave the most room: readable on white and grey faces at strip size.
+        const int side = std::max(9, std::min(width(), height()) * 9 / 20);
+        const QRectF plate(width() - side - 1, height() - side - 1, side, side);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(QColor(20, 50, 140));
+        painter.drawRoundedRect(plate, side / 5.0, side / 5.0);
+        QFont letter = font();
+        letter.setBold(true);
+        letter.setPixelSize(std::max(7, side * 4 / 5));
+        painter.setFont(letter);
+        painter.setPen(Qt::white);
+        painter.drawText(plate, Qt::AlignCenter, m_corner);
     }
     if (hasFocus()) {
         // The keyboard's place: a frame that shows on white, grey and on the bare background.

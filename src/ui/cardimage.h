@@ -13,6 +13,9 @@ public:
 
     const QPixmap &picture() const { return m_picture; }
     void setPicture(const QPixmap &picture);
+    // A seat's letter in the face's corner (View > Holders); empty for none.
+    const QString &corner() const { return m_corner; }
+    void setCorner(const QString &letter);
 
 signals:
     void released(Qt::MouseButton button);
@@ -28,4 +31,5 @@ private:
     QPixmap m_picture;
     QPixmap m_scaled;
     qint64 m_scaledFrom = 0;
+    QString m_corner;
 };

@@ -1,4 +1,5 @@
 #include "ui/deckview.h"
+#include "model/playtexts.h"
 #include "model/stringtable.h"
 #include "ui/cardimage.h"
 #include "ui/picturesets.h"
@@ -27,6 +28,38 @@ DeckView::DeckView(QWidget *window, const CardTracker &cards)
         m_images[static_cast<int>(id.group)][id.rank] = image;
     }
     connect(&cards, &CardTracker::cardChanged, this, &DeckView::showState);
+    connect(&cards, &CardTracker::handChanged, this, &DeckView::followHolders);
+    connect(&cards, &CardTracker::marksChanged, this, &DeckView::followHolders);
+}
+
+void DeckView::showHolders(bool shown)
+{
+    if (shown == m_holders)
+        return;
+    m_holders = shown;
+    followHolders();
+}
+
+// The seat's name that surely holds the card, when shown; none otherwise.
+QString DeckView::holderOf(CardId id) const
+{
+    if (!m_holders || !m_cards.inGame() || m_cards.state(id) == CardState::Cleared)
+        return {};
+    return SeatName(m_cards.hand().game, m_cards.holdings().holder(id));
+}
+
+// A play or a mark can settle any card's holder: every card follows.
+void DeckView::followHolders()
+{
+    for (CardId id : AllCards()) {
+        const QString holder = holderOf(id);
+        CardImage *image = card(id);
+        if (image->corner() == holder.left(1))
+            continue;
+        image->setCorner(holder.left(1));
+        if (m_named)
+            nameCard(id, m_cards.state(id));
+    }
 }
 
 CardImage *DeckView::card(CardId card) const
@@ -52,9 +85,11 @@ void DeckView::nameCard(CardId id, CardState state) const
 {
     // Screen readers hear the state with the name; the change is announced.
     const QString name = CardDisplayName(id);
-    card(id)->setAccessibleName(state == CardState::Cleared  ? name + ResString(TextId::ClearedSuffix)
-                                : state == CardState::Marked ? name + ResString(TextId::MarkedSuffix)
-                                                             : name);
+    const QString holder = holderOf(id);
+    card(id)->setAccessibleName((state == CardState::Cleared  ? name + ResString(TextId::ClearedSuffix)
+                                 : state == CardState::Marked ? name + ResString(TextId::MarkedSuffix)
+                                                              : name)
+                                + (holder.isEmpty() ? QString() : ResString(TextId::WithSeatSuffix).arg(holder)));
 }
 
 void DeckView::showPicture(CardId id, CardState state) const

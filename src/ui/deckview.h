@@ -32,6 +32,10 @@ public:
 
     int deck() const { return m_cards.deck(); }
 
+    // View > Holders: each unplayed card shows the seat that surely holds it in
+    // its corner, and says it in its name ("Queen of Spades, with West").
+    void showHolders(bool shown);
+
     template <typename F> void forEachCard(F f) const
     {
         for (CardId id : AllCards())
@@ -46,8 +50,11 @@ private:
     void showState(CardId card, CardState state) const;
     void nameCard(CardId card, CardState state) const;
     void showPicture(CardId card, CardState state) const;
+    void followHolders();
+    QString holderOf(CardId card) const;
 
     const CardTracker &m_cards;
     std::array<std::array<CardImage *, 13>, AllCardGroups.size()> m_images{};
     bool m_named = false;
+    bool m_holders = false;
 };

@@ -60,6 +60,11 @@ PlayMenus::PlayMenus(QWidget *window, const MainMenus &menus, CardTracker &cards
     menus.viewMenu->insertAction(menus.webSiteAction, playPanelAction);
     connect(playPanelAction, &QAction::triggered, this,
             [](bool checked) { SetSetting(&SettingValues::ShowPlayPanel, checked ? 1 : 0); });
+    holdersAction = NewAction(window, "holdersAction", TextId::HoldersItem);
+    holdersAction->setCheckable(true);
+    menus.viewMenu->insertAction(menus.webSiteAction, holdersAction);
+    connect(holdersAction, &QAction::triggered, this,
+            [](bool checked) { SetSetting(&SettingValues::ShowHolders, checked ? 1 : 0); });
 
     QMenu *card = menus.cardMenu;
     card->addSeparator();
@@ -77,6 +82,9 @@ PlayMenus::PlayMenus(QWidget *window, const MainMenus &menus, CardTracker &cards
     contractAction = NewAction(window, "contractAction", TextId::ContractItem);
     card->addAction(contractAction);
     connect(contractAction, &QAction::triggered, this, &PlayMenus::askContract);
+    dummyCardsAction = NewAction(window, "dummyCardsAction", TextId::DummyCardsItem);
+    card->addAction(dummyCardsAction);
+    connect(dummyCardsAction, &QAction::triggered, this, &PlayMenus::askDummyCards);
     declarerMenu = NewMenu(window, "declarerMenu", TextId::DeclarerMenu);
     card->addMenu(declarerMenu);
     skatCardsAction = NewAction(window, "skatCardsAction", TextId::SkatCardsItem);
@@ -96,7 +104,8 @@ PlayMenus::PlayMenus(QWidget *window, const MainMenus &menus, CardTracker &cards
 
     connect(&m_cards, &CardTracker::handChanged, this, &PlayMenus::follow);
     connect(&ProgramSettings::instance(), &ProgramSettings::changed, this, [this](const SettingDef &setting) {
-        if (setting.is(&SettingValues::ShowPlayPanel) || setting.is(&SettingValues::MySeat))
+        if (setting.is(&SettingValues::ShowPlayPanel) || setting.is(&SettingValues::MySeat)
+            || setting.is(&SettingValues::ShowHolders))
             follow();
     });
     follow();
@@ -112,6 +121,8 @@ void PlayMenus::follow()
     const bool inGame = game != Game::Free;
     playPanelAction->setChecked(Settings().ShowPlayPanel == 1);
     playPanelAction->setEnabled(inGame);
+    holdersAction->setChecked(Settings().ShowHolders == 1);
+    holdersAction->setEnabled(inGame);
     buildSeatMenus();
 
     trumpsMenu->clear();
@@ -141,6 +152,11 @@ void PlayMenus::follow()
     trumpsMenu->menuAction()->setVisible(game == Game::Skat || game == Game::Spades || game == Game::Hearts);
     firstLeadMenu->menuAction()->setVisible(inGame);
     contractAction->setVisible(game == Game::Bridge);
+    // Dummy is shown after the opening lead, and only a contract names it.
+    dummyCardsAction->setVisible(game == Game::Bridge);
+    const bool dummyShown = hand.contract && !hand.plays.isEmpty();
+    if (dummyCardsAction->isEnabled() != dummyShown)
+        dummyCardsAction->setEnabled(dummyShown);
     declarerMenu->menuAction()->setVisible(game == Game::Skat);
     skatCardsAction->setVisible(game == Game::Skat);
 }
@@ -215,7 +231,11 @@ void PlayMenus::askContract()
     }
     change(
         [&contract](HandRecord &h) {
+            const int dummy = h.dummy();
             h.contract = contract;
+            // Another dummy's cards are not yet shown.
+            if (h.dummy() != dummy)
+                h.dummyCards.clear();
             // The declarer's left-hand opponent leads, unless the play has begun.
             if (h.plays.isEmpty())
                 h.firstLeader = (contract->declarer + 1) % 4;
@@ -250,4 +270,49 @@ void PlayMenus::askSkatCards()
         return;
     }
     change([&skat](HandRecord &h) { h.skat = skat; }, PlainCaption(skatCardsAction->text()));
+}
+
+void PlayMenus::askDummyCards()
+{
+    const HandRecord &hand = m_cards.hand();
+    const int dummy = hand.dummy();
+    if (dummy == NoSeat || hand.plays.isEmpty())
+        return;
+    QStringList current;
+    for (CardId card : hand.dummyCards)
+        current << CardCode(card);
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(m_window, PlainCaption(dummyCardsAction->text()), ResString(TextId::DummyCardsPrompt),
+                              QLineEdit::Normal, current.join(QLatin1Char(' ')), &ok);
+    if (!ok)
+        return;
+    const QStringList codes = text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    QList<CardId> typed;
+    for (const QString &code : codes)
+        if (const std::optional<CardId> card = CardFromCode(code); card && !typed.contains(*card))
+            typed.append(*card);
+    // The cards dummy played belong to its thirteen, typed or not; a card
+    // another seat played never does.
+    const HandAnalysis &a = m_cards.analysis();
+    QList<CardId> played, others;
+    for (const Trick &trick : a.tricks)
+        for (int i = 0; i < trick.cards.size(); ++i)
+            (trick.seatOf(i, 4) == dummy ? played : others).append(trick.cards[i]);
+    QList<CardId> dummyCards = played;
+    for (CardId card : typed)
+        if (!dummyCards.contains(card))
+            dummyCards.append(card);
+    const bool valid = typed.size() == codes.size() && dummyCards.size() == 13
+                       && std::none_of(typed.begin(), typed.end(), [&others](CardId card) {
+                              return card.group == CardGroup::Jokers || others.contains(card);
+                          })
+                       && (hand.mySeat == dummy || std::none_of(typed.begin(), typed.end(), [this](CardId card) {
+                               return m_cards.state(card) == CardState::Marked;
+                           }));
+    if (!valid) {
+        ShowOkMessage(m_window, ResString(TextId::DummyCardsInvalid).arg(text.trimmed()), SettingsAppName);
+        return;
+    }
+    change([&dummyCards](HandRecord &h) { h.dummyCards = dummyCards; }, PlainCaption(dummyCardsAction->text()));
 }

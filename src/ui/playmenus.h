@@ -12,8 +12,8 @@ class QWidget;
 struct MainMenus;
 
 // The game's commands in the strip's menus: the game and the user's seat in
-// the main menu, the Play Panel switch in View, and in the card menu the new
-// hand, the first lead, trumps, contract, declarer, skat and the record. They
+// the main menu, the Play Panel and Holders switches in View, and in the card
+// menu the new hand, the first lead, trumps, contract, dummy, declarer, skat and the record. They
 // show what the hand is and offer only what fits the game.
 class PlayMenus : public QObject {
     Q_OBJECT
@@ -24,10 +24,12 @@ public:
     QMenu *gameMenu = nullptr;
     QMenu *seatMenu = nullptr;
     QAction *playPanelAction = nullptr;
+    QAction *holdersAction = nullptr;
     QAction *newHandAction = nullptr;
     QMenu *firstLeadMenu = nullptr;
     QMenu *trumpsMenu = nullptr;
     QAction *contractAction = nullptr;
+    QAction *dummyCardsAction = nullptr;
     QMenu *declarerMenu = nullptr;
     QAction *skatCardsAction = nullptr;
     QAction *saveHandAction = nullptr;
@@ -36,6 +38,8 @@ public:
     // Asks for the contract; one that is none gets a message and changes nothing.
     void askContract();
     void askSkatCards();
+    // Dummy's thirteen cards, or those still in its hand, as typed codes.
+    void askDummyCards();
 
 signals:
     void saveHandRequested();

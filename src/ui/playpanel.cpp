@@ -22,8 +22,9 @@ PlayPanel::PlayPanel(QWidget *parent, const CardTracker &cards)
     setPalette(colours);
 
     static const char *const names[LineCount] = {
-        "title",  "turn",   "trick",  "lastTrick", "side0",  "side1",     "side2",  "side3", "void0", "void1",
-        "void2",  "void3",  "revoke", "trumpsOut", "pointsOut", "highCardPointsOut", "result", "watching", "note"};
+        "title",   "turn",    "trick",   "lastTrick", "side0",  "side1",     "side2",     "side3",
+        "void0",   "void1",   "void2",   "void3",     "holder0", "holder1", "holder2",   "holder3",
+        "noDeal",  "revoke",  "trumpsOut", "pointsOut", "highCardPointsOut", "result", "watching", "note"};
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(4, 2, 4, 2);
     m_grid->setSpacing(1);
@@ -37,6 +38,8 @@ PlayPanel::PlayPanel(QWidget *parent, const CardTracker &cards)
     }
     arrange();
     connect(&m_cards, &CardTracker::handChanged, this, &PlayPanel::refresh);
+    // The user's own cards count in who holds what.
+    connect(&m_cards, &CardTracker::marksChanged, this, &PlayPanel::refresh);
     refresh();
 }
 
@@ -228,6 +231,24 @@ void PlayPanel::refresh()
         put(Void0 + s, letter(s) + QStringLiteral(": ") + signs.join(QLatin1Char(' ')),
                 ResString(TextId::VoidText).arg(seat(s), names.join(QStringLiteral(", "))));
     }
+    // The cards each other seat surely holds; the user knows their own.
+    const Holdings &holdings = m_cards.holdings();
+    for (int s = 0; s < hand.seatCount(); ++s) {
+        const QList<CardId> certain = holdings.certain(s);
+        if (s == hand.mySeat || certain.isEmpty())
+            continue;
+        if (holdings.allKnown(s) && !holdings.contradiction) {
+            // Said so, and what they are.
+            const QString all = ResString(TextId::AllKnownText).arg(seat(s));
+            put(Holder0 + s, all + QStringLiteral(" · ") + CardsShort(certain),
+                all + QStringLiteral(", ") + HolderWords(game, s, certain));
+        } else {
+            put(Holder0 + s, HolderShort(game, s, certain), HolderWords(game, s, certain));
+        }
+    }
+    if (holdings.contradiction)
+        put(NoDealLine, QStringLiteral("⚠ ") + ResString(TextId::HoldersContradictionText),
+            ResString(TextId::HoldersContradictionText));
     if (!a.revokes.isEmpty()) {
         const Revoke &r = a.revokes.last();
         const QString spoken = ResString(TextId::RevokeText).arg(seat(r.seat), FollowName(r.suit));

@@ -9,7 +9,8 @@ class QGridLayout;
 class QLabel;
 
 // Beside the cards: whose turn it is, the trick on the table and the last one,
-// the tricks and points taken, the seats' voids and what is still out. Each
+// the tricks and points taken, the seats' voids, the cards each other seat
+// surely holds, and what is still out. Each
 // line shows compactly and reads in words to a screen reader. It follows the
 // hand as it changes and does nothing in between.
 class PlayPanel : public QWidget {
@@ -31,7 +32,8 @@ public:
 
 private:
     enum Line { TitleLine, TurnLine, TrickLine, LastLine, Side0, Side1, Side2, Side3, Void0, Void1, Void2, Void3,
-                RevokeLine, TrumpsLine, PointsLine, HighCardsLine, ResultLine, WatchLine, NoteLine, LineCount };
+                Holder0, Holder1, Holder2, Holder3, NoDealLine, RevokeLine, TrumpsLine, PointsLine, HighCardsLine,
+                ResultLine, WatchLine, NoteLine, LineCount };
     void refresh();
     void setLine(Line line, const QString &shown, const QString &spoken = {});
     void arrange();

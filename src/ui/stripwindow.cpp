@@ -117,6 +117,7 @@ StripWindow::StripWindow(QWidget *parent)
     m_cards->startGame(NewHandRecord(game, SeatFromWord(game, Settings().MySeat)), Settings().Deck);
     restoreHand();
     m_keeper = new HandKeeper(*m_cards, HandStatePath(), this);
+    m_deck->showHolders(Settings().ShowHolders == 1);
     if (Settings().Opacity != 100)
         setWindowOpacity(Settings().Opacity / 100.0);
     SetTopMost(this, Settings().alwaysOnTop == 1);
@@ -161,6 +162,8 @@ void StripWindow::followSettings()
             m_cards->setMySeat(SeatFromWord(m_cards->hand().game, Settings().MySeat));
         else if (setting.is(&SettingValues::ShowPlayPanel))
             showPlayPanel();
+        else if (setting.is(&SettingValues::ShowHolders))
+            m_deck->showHolders(Settings().ShowHolders == 1);
         else if (setting.is(&SettingValues::FourColour))
             m_deck->refreshFaces();
         else if (setting.is(&SettingValues::Opacity))

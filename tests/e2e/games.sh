@@ -95,6 +95,7 @@ finish() { # finish GAME: closed as a user closes it, the game kept for the next
     wmctrl -i -c "$win"
     wait_exit "the program, closed after the hand,"
     check "the game kept" "$(ini_value Extras Game)" "$1"
+    [ "$1" != Bridge ] || check "View > Holders kept" "$(ini_value Extras ShowHolders)" 1
     passed
 }
 
@@ -237,6 +238,16 @@ bridge() {
 
     leader=1
     trick South kc ac 8c 2c
+    # Dummy (South, the user's seat) goes down after the opening lead: its
+    # thirteen cards typed into Dummy's Cards…, and View > Holders puts the
+    # seat on every one of them still to be played, in its name too.
+    card_menu d
+    answer_dialog "Dummy's Cards" "4s 3s 2s kh 5h 4h kd 4d 3d ac 7c 6c 5c"
+    activate
+    after_popups_change xdotool key F10
+    menu_keys v h
+    said "King of Hearts, with South"
+    said "Seven of Clubs, with South"
     trick North 2s 8s as 5s
     trick North ks 6s 3s 9s
     trick North qs 7s 4s 5d
@@ -261,6 +272,7 @@ bridge() {
     said "North: void in Diamonds"
     said "East: void in Spades"
     said "High-card points out: 0"
+    check "no contradiction said" "$(atspi_names | grep -c '^No deal fits' || true)" 0
     # Save Hand… (Ctrl+S) writes the hand as PBN 2.1, named in the file dialog.
     local pbn="$desk/hand.pbn"
     xdotool windowactivate --sync "$win" 2>/dev/null || true

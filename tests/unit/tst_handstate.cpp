@@ -27,6 +27,11 @@ CardTracker &BridgeUnderWay(CardTracker &cards)
     cards.apply(Card("KS"), CardAction::Mark);
     for (const char *code : {"2H", "3H", "4H", "5H", "6C"})
         cards.play(Card(code));
+    // Dummy (North) shown after the opening lead.
+    HandRecord shown = cards.hand();
+    for (const char *code : {"QS", "3H", "JS", "TS", "9S", "AH", "KH", "QH", "JH", "TH", "9H", "8H", "7H"})
+        shown.dummyCards.append(Card(code));
+    cards.changeHand(shown, QStringLiteral("Dummy"));
     return cards;
 }
 
@@ -107,8 +112,10 @@ private slots:
         QTest::newRow("truncated") << good.left(good.size() / 2);
         QTest::newRow("a list") << QByteArray("[1, 2, 3]");
         QTest::newRow("another format") << Edited(good, "orvane-hand", "other-thing");
-        QTest::newRow("another version") << Edited(good, "\"version\": 1", "\"version\": 2");
-        QTest::newRow("version as text") << Edited(good, "\"version\": 1", "\"version\": \"1\"");
+        QTest::newRow("a later version") << Edited(good, "\"version\": 2", "\"version\": 3");
+        QTest::newRow("version as text") << Edited(good, "\"version\": 2", "\"version\": \"2\"");
+        QTest::newRow("dummy of twelve cards") << Edited(good, "\"QS\",", "");
+        QTest::newRow("dummy not a list") << Edited(good, "\"dummy\": [", "\"dummy\": 1, \"x\": [");
         QTest::newRow("deck of 40") << Edited(good, "\"deck\": 52", "\"deck\": 40");
         QTest::newRow("deck of the wrong game") << Edited(good, "\"deck\": 52", "\"deck\": 54");
         QTest::newRow("no card") << Edited(good, "\"AS\"", "\"ZZ\"");
@@ -134,6 +141,22 @@ private slots:
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), content);
         QVERIFY(!LoadHandState(path())); // a clean start after it
+    }
+
+    // A file of the first version, before dummy's cards, is still read.
+    void firstVersionIsRead()
+    {
+        CardTracker cards;
+        HandState state = CurrentHandState(BridgeUnderWay(cards));
+        QByteArray json = HandStateToJson(state);
+        const qsizetype dummyAt = json.indexOf("\"dummy\"");
+        json.remove(dummyAt, json.indexOf(']', dummyAt) + 2 - dummyAt);
+        json.replace("\"version\": 2", "\"version\": 1");
+        QString why;
+        const std::optional<HandState> read = HandStateFromJson(json, &why);
+        QVERIFY2(read, qPrintable(why + "\n" + json));
+        state.hand.dummyCards.clear();
+        QCOMPARE(*read, state);
     }
 
     // The fuzzer starts from whole hands: its seeds are states the reader takes.

@@ -5,6 +5,7 @@
 #include "model/handexport.h"
 #include "model/stringtable.h"
 #include "issreader.h"
+#include "holdingsoracle.h"
 #include "pbnreader.h"
 
 #include <QFile>
@@ -119,6 +120,68 @@ CardStates StatesOf(const CardTracker &tracker)
     return [&tracker](CardId card) { return tracker.state(card); };
 }
 
+
+// After a trick of a replayed hand: each card said to be surely with a seat
+// really is, and what plain counting finds is said: the user's and dummy's
+// cards, a card only one seat may hold by the voids, a seat with as many
+// cards left as it may hold. Near the end, every deal is listed and compared.
+void CheckHolders(const CardTracker &tracker, const std::array<QList<CardId>, 5> &dealt, const QString &where)
+{
+    const HandRecord &hand = tracker.hand();
+    const HandAnalysis &a = tracker.analysis();
+    const Holdings &h = tracker.holdings();
+    QVERIFY2(!h.contradiction, qPrintable(where));
+    const int seats = hand.seatCount();
+    QList<CardId> mine, unseen;
+    std::array<int, 5> known{};
+    const auto knownAt = [&](CardId card) {
+        if (mine.contains(card))
+            return hand.mySeat;
+        if (hand.dummyCards.contains(card))
+            return hand.dummy();
+        return int(NoSeat);
+    };
+    for (CardId card : AllCards()) {
+        if (!InDeck(card, GameDeck(hand.game)) || card.group == CardGroup::Jokers || hand.played(card)
+            || hand.skat.contains(card))
+            continue;
+        unseen.append(card);
+        if (tracker.state(card) == CardState::Marked)
+            mine.append(card);
+        if (knownAt(card) != NoSeat)
+            ++known[knownAt(card)];
+    }
+    for (CardId card : unseen) {
+        const int holder = h.holder(card);
+        if (holder != NoSeat)
+            QVERIFY2(dealt[holder].contains(card), qPrintable(where + ": " + CardCode(card)));
+        if (knownAt(card) != NoSeat) {
+            QVERIFY2(holder == knownAt(card), qPrintable(where + ": known " + CardCode(card)));
+            continue;
+        }
+        // The seats the voids leave it, less those whose cards are all known.
+        QList<int> open;
+        for (int seat = 0; seat < seats; ++seat)
+            if (h.left[seat] > known[seat] && !a.isVoid(seat, hand.rules().follows(card)))
+                open.append(seat);
+        if (open.size() == 1 && (hand.game != Game::Skat || hand.skat.size() == 2))
+            QVERIFY2(holder == open.first(), qPrintable(where + ": only one seat for " + CardCode(card)));
+    }
+    for (int seat = 0; seat < seats; ++seat) {
+        QList<CardId> fits;
+        for (CardId card : unseen)
+            if (knownAt(card) == NoSeat && !a.isVoid(seat, hand.rules().follows(card)))
+                fits.append(card);
+        if (fits.size() == h.left[seat] - known[seat] && (hand.game != Game::Skat || hand.skat.size() == 2))
+            for (CardId card : fits)
+                QVERIFY2(h.holder(card) == seat, qPrintable(where + ": counted " + CardCode(card)));
+    }
+    if (unseen.size() - mine.size() <= 10) {
+        const OracleResult deals = ListDeals(hand, mine);
+        QVERIFY2(deals.places == h.places, qPrintable(where + ": not every deal's"));
+    }
+}
+
 } // namespace
 
 class TestRecords : public QObject {
@@ -214,6 +277,80 @@ private slots:
         }
     }
 
+    // The published hands replayed trick by trick, first with nothing known but
+    // the play, then with the user's (South's) cards marked and, in Bridge,
+    // dummy's shown after the opening lead: the holders said are checked after
+    // every trick.
+    void holdersAfterEveryTrick_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("game");
+        QTest::addColumn<QString>("contract");
+        QTest::addColumn<bool>("known");
+        for (bool known : {false, true}) {
+            const char *what = known ? "hand and dummy known" : "the play alone";
+            QTest::addRow("Bridge Elwell 11, %s", what) << "elwell-1906-hand11.pbn" << int(Game::Bridge) << "1NT S" << known;
+            QTest::addRow("Bridge 2015, %s", what) << "bermuda-bowl-2015-board14.pbn" << int(Game::Bridge) << "5C E" << known;
+            QTest::addRow("Hearts Elwell 9, %s", what) << "elwell-1906-hand9.pbn" << int(Game::Hearts) << "" << known;
+            QTest::addRow("Spades, %s", what) << "whist-spades-trumps.pbn" << int(Game::Spades) << "" << known;
+            QTest::addRow("Skat Diamonds, %s", what) << "iss-541932.sgf" << int(Game::Skat) << "" << known;
+            QTest::addRow("Skat Grand, %s", what) << "iss-684159.sgf" << int(Game::Skat) << "" << known;
+        }
+    }
+    void holdersAfterEveryTrick()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, game);
+        QFETCH(QString, contract);
+        QFETCH(bool, known);
+        CardTracker tracker;
+        std::array<QList<CardId>, 5> dealt;
+        QList<CardId> plays;
+        if (Game(game) == Game::Skat) {
+            const IssGame record = ReadIss(Fixture(file));
+            tracker.startGame(NewHandRecord(Game::Skat, Forehand), FullDeck);
+            HandRecord hand = tracker.hand();
+            hand.skatGame = record.game;
+            hand.skatDeclarer = record.declarer;
+            if (known)
+                hand.skat = record.skat;
+            tracker.changeHand(hand, QStringLiteral("Game"));
+            for (const auto &[seat, card] : record.plays) {
+                dealt[seat].append(card);
+                plays.append(card);
+            }
+            dealt[SkatPlace] = record.skat;
+        } else {
+            const PbnGame record = ReadPbn(Fixture(file));
+            StartFromPbn(tracker, Game(game), record, contract);
+            const std::array<QList<CardId>, 4> deal = PbnDeal(record.tag(QStringLiteral("Deal")));
+            std::copy(deal.begin(), deal.end(), dealt.begin());
+            CardTracker replay;
+            StartFromPbn(replay, Game(game), record, contract);
+            ReplayPbn(replay, record);
+            plays = replay.hand().plays;
+        }
+        if (known)
+            for (CardId card : dealt[tracker.hand().mySeat])
+                tracker.apply(card, CardAction::Mark);
+        CheckHolders(tracker, dealt, QStringLiteral("before the lead"));
+        for (qsizetype i = 0; i < plays.size(); ++i) {
+            QCOMPARE(tracker.play(plays[i]), PlayRefusal::None);
+            if (i == 0 && known && tracker.hand().dummy() != NoSeat) {
+                HandRecord shown = tracker.hand();
+                shown.dummyCards = dealt[shown.dummy()];
+                tracker.changeHand(shown, QStringLiteral("Dummy"));
+            }
+            if ((i + 1) % tracker.hand().seatCount() == 0)
+                CheckHolders(tracker, dealt, QStringLiteral("after trick %1").arg((i + 1) / tracker.hand().seatCount()));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // Claims were made, not only checked.
+        if (known)
+            QVERIFY(tracker.holdings().places != Holdings().places || tracker.analysis().over);
+    }
+
     // Skat games from the server's records: the record names the seat of each
     // card, so each must be the seat whose turn the tracker says it is.
     void skatGames_data()
@@ -301,6 +438,11 @@ private slots:
         for (CardId card : dealt[South])
             if (!tracker.hand().played(card))
                 tracker.apply(card, CardAction::Mark);
+        // Dummy's cards shown: its whole hand is in the deal.
+        HandRecord shown = tracker.hand();
+        const int dummy = shown.dummy();
+        shown.dummyCards = dealt[dummy];
+        tracker.changeHand(shown, QStringLiteral("Dummy"));
 
         const QString text = PbnText(tracker.hand(), StatesOf(tracker), QDate(2015, 9, 20));
         QVERIFY(text.startsWith(QStringLiteral("% PBN 2.1\n")));
@@ -314,12 +456,12 @@ private slots:
         QCOMPARE(written.tag("Contract"), contract.section(QLatin1Char(' '), 0, 0));
         QCOMPARE(written.tag("Result"), result);
 
-        // Deal: each seat's played cards, and South's whole hand.
+        // Deal: each seat's played cards, South's and dummy's whole hands.
         QVERIFY(written.tag("Deal").startsWith(QStringLiteral("N:")));
         const std::array<QList<CardId>, 4> writtenDeal = PbnDeal(written.tag("Deal"));
         const std::array<QList<CardId>, 4> played = PlayedBySeat(tracker.hand(), tracker.analysis());
         for (int seat = 0; seat < 4; ++seat) {
-            const QList<CardId> expected = seat == South ? dealt[South] : played[seat];
+            const QList<CardId> expected = seat == South || seat == dummy ? dealt[seat] : played[seat];
             QCOMPARE(writtenDeal[seat].size(), expected.size());
             for (CardId card : expected)
                 QVERIFY(writtenDeal[seat].contains(card));

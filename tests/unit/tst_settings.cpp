@@ -57,6 +57,7 @@ SettingValues DistinctTable()
     t.WatchTop = 80;
     t.WatchWidth = 600;
     t.WatchHeight = 400;
+    t.ShowHolders = 1;
     return t;
 }
 
@@ -139,6 +140,7 @@ ShowPlayPanel=0
 KeepHand=1
 GlobalKeys=0
 KeepFocus=1
+ShowHolders=1
 
 [Watch]
 WindowClass=Sol
@@ -199,6 +201,7 @@ ShowPlayPanel=1
 KeepHand=0
 GlobalKeys=1
 KeepFocus=0
+ShowHolders=0
 )";
 
 } // namespace
@@ -299,6 +302,7 @@ private slots:
         QCOMPARE(t.KeepHand, 0);
         QCOMPARE(t.GlobalKeys, 1);
         QCOMPARE(t.KeepFocus, 0);
+        QCOMPARE(t.ShowHolders, 0);
         for (int slot = 0; slot < SoundSlotCount; ++slot)
             QCOMPARE(t.SoundEnabled[slot], slot < 6 ? 1 : 2);
         QCOMPARE(QDir::fromNativeSeparators(t.SoundPath[4]), QStringLiteral("/opt/orvane/media/card.wav"));
@@ -446,6 +450,9 @@ private slots:
         QTest::newRow("watched area negative") << "Watch"
                                                << "Left"
                                                << "-5" << 0;
+        QTest::newRow("holders, not a switch") << "Extras"
+                                               << "ShowHolders"
+                                               << "on" << 0;
         QTest::newRow("large scale kept") << "SystemSettings"
                                           << "BackImageScale"
                                           << "1000" << 1000;
@@ -479,7 +486,8 @@ private slots:
                                          {"GlobalKeys", t.GlobalKeys},
                                          {"KeepFocus", t.KeepFocus},
                                          {"Width", t.WatchWidth},
-                                         {"Left", t.WatchLeft}};
+                                         {"Left", t.WatchLeft},
+                                         {"ShowHolders", t.ShowHolders}};
         QCOMPARE(values.value(key), expected);
     }
 

@@ -250,6 +250,16 @@ const QList<QPair<int, const char *>> Table{
     {436, "The window of %1 cannot be read."},
     {437, "Choose a game first: a card seen is entered as the play of the seat whose turn it is."},
     {438, "Watch Table"},
+    {470, "%1 surely holds %2"},
+    {471, "the %1 of %2"},
+    {472, "%1 and %2"},
+    {473, "%1: all known"},
+    {474, "No deal fits the cards entered (a mis-entry or a revoke): holders from the voids alone"},
+    {475, ", with %1"},
+    {476, "&Holders"},
+    {477, "&Dummy's Cards…"},
+    {478, "Dummy's thirteen cards, or those it still holds, for example AS KS 7S AH 4H AD 9D 5D AC QC 9C 4C 2C:"},
+    {479, "\"%1\" are not dummy's cards. Type its thirteen cards, or those it still holds, all different, none played by another seat or marked as yours, for example AS KS 7S AH 4H AD 9D 5D AC QC 9C 4C 2C."},
 };
 
 } // namespace

@@ -83,7 +83,8 @@ private slots:
         QCOMPARE(Captions(m.mainMenu), (QStringList{"&File", "&View", "&Help", "&Game", "&Options"}));
         QCOMPARE(Captions(m.fileMenu), QStringList{"&Exit"});
         QCOMPARE(Captions(m.viewMenu),
-                 (QStringList{"&Always On Top", "&Cards Left", "&Play Panel", "Orvane on The &Web", "&Splash Screen"}));
+                 (QStringList{"&Always On Top", "&Cards Left", "&Play Panel", "&Holders", "Orvane on The &Web",
+                              "&Splash Screen"}));
         QCOMPARE(Captions(m.helpMenu), (QStringList{"&Contents", "-", "&About", "-", "&EULA", "&Tips"}));
         QVERIFY(m.alwaysOnTopAction->isCheckable());
         QVERIFY(!m.alwaysOnTopAction->isChecked());

@@ -57,6 +57,22 @@ class TestPlayPanel : public QObject {
         });
     }
 
+    // Hearts, North leading and taking three tricks of spades, three of hearts
+    // and one of clubs; then East and West show out of clubs.
+    void clubsWithNorth()
+    {
+        chooseGame(Game::Hearts);
+        menus().firstLeadMenu->actions().at(North)->trigger();
+        type(QStringLiteral("ASKSQSJS TS9S8S7S 6S5S4S3S AHKHQHJH TH9H8H7H 6H5H4H3H ACKCQCJC TC2H9C2S"));
+        QCOMPARE(cards().hand().plays.size(), 32);
+    }
+    void mark(const char *code)
+    {
+        QTest::keyClick(m_window, code[0]);
+        QTest::keyClick(m_window, Qt::Key(code[1]), Qt::ShiftModifier);
+        QCOMPARE(cards().state(card(code)), CardState::Marked);
+    }
+
 private slots:
     void init()
     {
@@ -388,6 +404,158 @@ private slots:
                 taken.insert(letter, action->text());
             }
         }
+    }
+
+    // Who holds what: North leads; East and West show out of clubs, and the
+    // user marks their five cards. With two clubs among them North holds every
+    // club left and no other card; with three, four of them and another.
+    void holderLines_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("allKnown");
+        QTest::addColumn<QString>("allKnownSaid");
+        QTest::addColumn<QString>("some");
+        QTest::addColumn<QString>("someSaid");
+        QTest::newRow("English") << "en_US" << "North: all known · ♣6 5 4 3 2"
+                                 << "North: all known, North surely holds the Six, Five, Four, Three and Two of Clubs"
+                                 << "N: ♣5 4 3 2" << "North surely holds the Five, Four, Three and Two of Clubs";
+        QTest::newRow("German") << "de_DE" << "Nord: alle bekannt · ♣6 5 4 3 2"
+                                << "Nord: alle bekannt, Nord hat sicher Kreuz Sechs, Fünf, Vier, Drei und Zwei"
+                                << "N: ♣5 4 3 2" << "Nord hat sicher Kreuz Fünf, Vier, Drei und Zwei";
+    }
+    void holderLines()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, allKnown);
+        QFETCH(QString, allKnownSaid);
+        QFETCH(QString, some);
+        QFETCH(QString, someSaid);
+        if (locale != QLatin1String("en_US")) {
+            QVERIFY(LoadStringTableFor(QLocale(locale)));
+            m_window->close();
+            QTRY_VERIFY(!m_window);
+            init();
+        }
+        clubsWithNorth();
+        for (const char *code : {"8C", "7C", "AD", "KD"})
+            mark(code);
+        // The user may still hold a club more: North's are not certain.
+        QCOMPARE(line("holder0"), QString());
+        mark("QD");
+        QCOMPARE(panel().findChild<QLabel *>(QStringLiteral("holder0"))->text(), allKnown);
+        QCOMPARE(line("holder0"), allKnownSaid);
+        cards().history().undo();
+        mark("6C");
+        QCOMPARE(panel().findChild<QLabel *>(QStringLiteral("holder0"))->text(), some);
+        QCOMPARE(line("holder0"), someSaid);
+        // Nothing is said of the user's own seat, nor of seats nothing is certain of.
+        for (const char *other : {"holder1", "holder2", "holder3", "noDeal"})
+            QCOMPARE(line(other), QString());
+        cards().history().undo(); // the mark of 6C
+        QCOMPARE(line("holder0"), QString());
+    }
+
+    // View > Holders: the seat's letter in each card's corner and its name in
+    // the card's, off by default and kept.
+    void holdersOnTheStrip()
+    {
+        QCOMPARE(Settings().ShowHolders, 0);
+        clubsWithNorth();
+        for (const char *code : {"8C", "7C", "AD", "KD"})
+            mark(code);
+        CardImage *five = m_window->deck().card(card("5C"));
+        QCOMPARE(five->corner(), QString());
+        QCOMPARE(five->accessibleName(), QStringLiteral("Five of Clubs"));
+        QVERIFY(menus().holdersAction->isEnabled());
+        menus().holdersAction->trigger();
+        QCOMPARE(Settings().ShowHolders, 1);
+        QVERIFY(menus().holdersAction->isChecked());
+        // The user may still hold a club more: North's are not certain.
+        QCOMPARE(five->corner(), QString());
+        QCOMPARE(m_window->deck().card(card("8C"))->accessibleName(),
+                 QStringLiteral("Eight of Clubs, marked, with South"));
+        mark("QD");
+        QCOMPARE(five->corner(), QStringLiteral("N"));
+        QCOMPARE(five->accessibleName(), QStringLiteral("Five of Clubs, with North"));
+        QCOMPARE(m_window->deck().card(card("JD"))->corner(), QString());
+        // The letter shows on the face, on its plate in the lower right corner.
+        const auto platePixels = [five] {
+            const QImage face = five->grab().toImage();
+            int dark = 0;
+            for (int y = face.height() / 2; y < face.height(); ++y)
+                for (int x = face.width() / 2; x < face.width(); ++x)
+                    dark += face.pixelColor(x, y).blue() > 100 && face.pixelColor(x, y).red() < 60;
+            return dark;
+        };
+        QVERIFY(platePixels() > 10);
+        // Played, a card says nothing more.
+        type(QStringLiteral("6C"));
+        QCOMPARE(m_window->deck().card(card("6C"))->corner(), QString());
+        QCOMPARE(m_window->deck().card(card("6C"))->accessibleName(), QStringLiteral("Six of Clubs, cleared"));
+        menus().holdersAction->trigger();
+        QCOMPARE(Settings().ShowHolders, 0);
+        QCOMPARE(five->corner(), QString());
+        QCOMPARE(five->accessibleName(), QStringLiteral("Five of Clubs"));
+        QCOMPARE(platePixels(), 0);
+    }
+
+    // Bridge: dummy's cards through the card menu, as typed codes, after the
+    // opening lead; a wrong entry is told and changes nothing.
+    void dummyThroughTheMenu()
+    {
+        chooseGame(Game::Bridge);
+        answerInput(QStringLiteral("3nt e")); // West is dummy, the user (South) leads
+        menus().contractAction->trigger();
+        QVERIFY(menus().dummyCardsAction->isVisible());
+        QVERIFY(!menus().dummyCardsAction->isEnabled());
+        type(QStringLiteral("2S"));
+        QVERIFY(menus().dummyCardsAction->isEnabled());
+        const HandRecord before = cards().hand();
+        for (const QString &wrong : {QStringLiteral("AS KS QS"), // too few
+                                     QStringLiteral("2S AH KH QH JH TH 9H 8H 7H 6H 5H 4H 3H"), // South's lead
+                                     QStringLiteral("AH AH KH QH JH TH 9H 8H 7H 6H 5H 4H 3H"), // twice
+                                     QStringLiteral("AH KH QH JH TH 9H 8H 7H 6H 5H 4H 3H XX")}) {
+            answerInput(wrong);
+            QString told;
+            QTimer::singleShot(50, [&told] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                told = box->text();
+                box->accept();
+            });
+            menus().dummyCardsAction->trigger();
+            QVERIFY2(told.startsWith(QStringLiteral("\"%1\" are not dummy's cards.").arg(wrong)), qPrintable(told));
+            QCOMPARE(cards().hand(), before);
+        }
+        answerInput(QStringLiteral("ah kh qh jh th 9h 8h 7h 6h 5h 4h 3h 2h"));
+        menus().dummyCardsAction->trigger();
+        QCOMPARE(cards().hand().dummyCards.size(), 13);
+        QCOMPARE(line("holder3"), QStringLiteral("West: all known, West surely holds the Ace, King, Queen, Jack, "
+                                                 "Ten, Nine, Eight, Seven, Six, Five, Four, Three and Two of Hearts"));
+        QCOMPARE(panel().findChild<QLabel *>(QStringLiteral("holder3"))->text(),
+                 QStringLiteral("West: all known · ♥A K Q J 10 9 8 7 6 5 4 3 2"));
+        // Dummy plays one: twelve known; the dialog offers the thirteen.
+        type(QStringLiteral("3H"));
+        QVERIFY(line("holder3").startsWith(QStringLiteral("West: all known, West surely holds the Ace, King")));
+        QVERIFY(!line("holder3").contains(QStringLiteral("Three")));
+        // Undo takes the entry back as one step.
+        cards().history().undo();
+        cards().history().undo();
+        QCOMPARE(line("holder3"), QString());
+        QVERIFY(cards().hand().dummyCards.isEmpty());
+    }
+
+    // A play that leaves no deal (East shows out of hearts, then plays one) is said once.
+    void contradictionIsSaidOnce()
+    {
+        chooseGame(Game::Hearts);
+        menus().firstLeadMenu->actions().at(North)->trigger();
+        type(QStringLiteral("2H 3C 4H 5H  6H 7H 8H"));
+        QCOMPARE(line("noDeal"), QStringLiteral("No deal fits the cards entered (a mis-entry or a revoke): holders "
+                                                "from the voids alone"));
+        QVERIFY(panel().findChild<QLabel *>(QStringLiteral("noDeal"))->text().startsWith(QStringLiteral("⚠ ")));
+        cards().history().undo();
+        QCOMPARE(line("noDeal"), QString());
     }
 
     void germanPanel()

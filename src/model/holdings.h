@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/handrecord.h"
+
+#include <QList>
+
+#include <array>
+#include <cstdint>
+
+// Where every card not yet played can still be. A place is a seat (0..3) or,
+// in Skat while the skat is not entered, the skat.
+inline constexpr int SkatPlace = 4;
+
+struct Holdings {
+    // Per card (its index in AllCards()), the places some consistent deal gives
+    // it, one bit each; none for a card played, laid aside or out of the game.
+    std::array<uint8_t, DeckSize> places{};
+    // Per seat, its cards still to play.
+    std::array<int, 4> left{};
+    // No deal fits what was entered (a mis-entry or a revoke): the places are
+    // then the voids' alone.
+    bool contradiction = false;
+
+    bool canHold(CardId card, int place) const { return places[CardIndex(card)] & (1u << place); }
+    // The one seat that surely holds the card, or NoSeat.
+    int holder(CardId card) const;
+    // The cards a seat surely holds, in deck order.
+    QList<CardId> certain(int seat) const;
+    // The seat's whole remaining hand is known.
+    bool allKnown(int seat) const;
+
+    static constexpr int CardIndex(CardId card) { return static_cast<int>(card.group) * 13 + card.rank; }
+};
+
+// Works out, exactly, which places can hold each unplayed card: a deal is
+// consistent when every seat holds as many cards as it has still to play, no
+// seat holds a card of what it showed out of, the user's cards (marked, not
+// played) are the user's, dummy's are dummy's and the skat's are in the skat.
+Holdings WorkOutHoldings(const HandRecord &hand, const HandAnalysis &analysis, const QList<CardId> &mine);
