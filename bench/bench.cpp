@@ -3,10 +3,12 @@
 //   QT_QPA_PLATFORM=xcb orvane-bench   on a desktop, so repaints reach the X server
 #include "app/application.h"
 #include "model/handstate.h"
+#include "model/facebook.h"
 #include "model/holdings.h"
 #include "model/programpaths.h"
 #include "model/settingsstore.h"
 #include "model/settingstable.h"
+#include "model/tablewatch.h"
 #include "platform/soundeffects.h"
 #include "platform/waveplayer.h"
 #include "ui/background.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -226,6 +229,77 @@ void HoldersTimings(StripWindow *window, double reference)
     SetSetting(&SettingValues::Game, static_cast<int>(Game::Free));
 }
 
+// The table watcher's look at a 600 x 400 trick area where a card came to rest,
+// with a whole deck's faces learned, against a plain copy of the same area
+// (what reading it costs at the least), the two alternating.
+void WatchTimings()
+{
+    TableVisionModule *module = LoadTableVision();
+    if (!module) {
+        std::printf("table watcher: the vision module is not there\n");
+        return;
+    }
+    const std::unique_ptr<TableVision> vision = module->createVision();
+    const QSize cardSize(80, 112);
+    const auto face = [&](CardId card) {
+        QImage image(cardSize, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setPen(card.group == CardGroup::Hearts || card.group == CardGroup::Diamonds ? Qt::red : Qt::black);
+        p.drawRect(image.rect().adjusted(0, 0, -1, -1));
+        p.drawText(image.rect().adjusted(4, 4, -4, -4), Qt::AlignLeft | Qt::AlignTop, CardCode(card));
+        for (int pip = 0; pip <= card.rank; ++pip)
+            p.drawEllipse(QRect(12 + (pip % 3) * 20, 24 + (pip / 3) * 16, 10, 10));
+        return image;
+    };
+    QImage felt(600, 400, QImage::Format_RGB32);
+    std::mt19937 noise(3);
+    for (int y = 0; y < felt.height(); ++y)
+        for (int x = 0; x < felt.width(); ++x)
+            felt.setPixel(x, y, qRgb(30, 90 + int(noise() % 24), 50));
+    QTemporaryDir folder;
+    FaceBook faces(folder.path(), QStringLiteral("bench"));
+    for (const CardId card : AllCards())
+        if (InDeck(card, 52))
+            faces.learn(cardSize, card, face(card));
+    const CardId played{CardGroup::Hearts, 9};
+    QImage withCard = felt;
+    QPainter(&withCard).drawImage(QPoint(260, 144), face(played));
+    // The area as the X server hands it over: part of a larger window.
+    QImage window(1000, 700, QImage::Format_RGB32);
+    QPainter(&window).drawImage(QPoint(200, 150), withCard);
+    CardTracker cards;
+    HandRecord hand = NewHandRecord(Game::Hearts, South);
+    cards.startGame(hand, 52);
+    std::vector<double> looks, copies;
+    int entered = 0;
+    QElapsedTimer clock;
+    // One watch, as while watching: the card comes, and goes with its trick.
+    TableWatch watch(cards, *vision, faces);
+    QObject::connect(&watch, &TableWatch::enter, [&](CardId card) {
+        entered += card == played;
+        cards.play(card);
+    });
+    watch.look(felt);
+    for (int i = 0; i < 200; ++i) {
+        if (i % 2 == 0) {
+            clock.start();
+            watch.look(withCard);
+            looks.push_back(clock.nsecsElapsed() / 1e6);
+            cards.history().undo();
+            watch.look(felt);
+        } else {
+            clock.start();
+            const QImage area = window.copy(200, 150, 600, 400);
+            copies.push_back(clock.nsecsElapsed() / 1e6);
+        }
+    }
+    Report("watcher: a look at 600x400, 52 faces learned", Median(looks), 5);
+    Report("watcher: a plain copy of that area (reference)", Median(copies), 5);
+    std::printf("%-46s %7.2fx   (the card read and entered %d times of 100)\n", "look / copy",
+                Median(looks) / Median(copies), entered);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -280,6 +354,7 @@ int main(int argc, char *argv[])
            16);
     PlayTimings(window);
     HoldersTimings(window, HeartsPlayMs);
+    WatchTimings();
 
     // The hand's state file is written off the click path: a click with the
     // keeper following the tracker against one without, alternating.

@@ -338,11 +338,17 @@ std::optional<CardId> TableWatch::identify(const QImage &area, QRect &box, const
     QList<QImage> images;
     const HandRecord &hand = m_cards.hand();
     const int deck = m_cards.deck();
+    if (m_parts.size() > 1024)
+        m_parts.clear();
     for (auto it = faces.cbegin(); it != faces.cend(); ++it) {
         const CardId card = FaceBook::FromKey(it.key());
         if (InDeck(card, deck) && !hand.skat.contains(card)) {
             cards << card;
-            images << it->copy(compared);
+            // The same part of the same face is the same picture, look after look.
+            QImage &part = m_parts[{it->cacheKey(), compared}];
+            if (part.isNull())
+                part = it->copy(compared);
+            images << part;
         }
     }
     if (cards.isEmpty())

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QPointF>
@@ -82,7 +83,8 @@ private:
     int m_trick = 0;        // which trick of the record that is
     int m_shown = 0;        // its cards on the table before the watch saw any come
     QSize m_cardSize;
-    QMap<Place, Seen> m_seen; // faces seen in this trick and the last, by their place in the record
+    QMap<Place, Seen> m_seen;
+    QHash<std::pair<qint64, QRect>, QImage> m_parts; // parts of faces compared, by face and part // faces seen in this trick and the last, by their place in the record
     QList<CardId> m_entering;
     int m_plays = 0;
     std::array<QPointF, 4> m_landingSum{};

@@ -1,12 +1,15 @@
 // The table watcher's image work on OpenCV's core and imgproc.
 #include "model/tablevision.h"
 
+#include <QHash>
 #include <QObject>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -46,7 +49,25 @@ cv::Mat Changed(const cv::Mat &before, const cv::Mat &after)
     return mask;
 }
 
+// The best fit of a face over a place: its correlation coefficient and where.
+std::pair<double, cv::Point> Fit(const cv::Mat &place, const cv::Mat &face)
+{
+    cv::Mat fit;
+    cv::matchTemplate(place, face, fit, cv::TM_CCOEFF_NORMED);
+    double best = -1;
+    cv::Point at;
+    cv::minMaxLoc(fit, nullptr, &best, nullptr, &at);
+    // A flat face against a flat place is 0/0: no likeness.
+    return {std::isfinite(best) ? best : -1, at};
+}
+
+// How much smaller faces are compared first, and how many are then compared whole.
+constexpr int CoarseScale = 4;
+constexpr int FineCandidates = 3;
+
 class OpenCvVision final : public TableVision {
+    mutable QHash<qint64, std::pair<cv::Mat, cv::Mat>> m_faces;
+
 public:
     double changedShare(const QImage &before, const QImage &after, const QRect &box) const override
     {
@@ -85,6 +106,9 @@ public:
         return boxes;
     }
 
+    // Coarse to fine: every face at a quarter of its size over the place, then
+    // the few that fit best at full size around where they fit. A face left
+    // out at the coarse step is no match (-1): only a near exact fit counts.
     QList<Likeness> compare(const QImage &area, const QRect &where, const QList<QImage> &faces) const override
     {
         QList<Likeness> result(faces.size());
@@ -92,19 +116,61 @@ public:
         if (faces.isEmpty() || inside.isEmpty())
             return result;
         const cv::Mat region = Bgr(View(area)(ToCv(inside)));
+        const QSize size = faces.first().size();
+        if (size.width() > region.cols || size.height() > region.rows || size.isEmpty())
+            return result;
+        const bool coarse = size.width() >= 4 * CoarseScale && size.height() >= 4 * CoarseScale;
+        cv::Mat small;
+        if (coarse)
+            cv::resize(region, small, {}, 1.0 / CoarseScale, 1.0 / CoarseScale, cv::INTER_AREA);
+        std::vector<std::pair<double, qsizetype>> ranked;
+        std::vector<cv::Point> near(faces.size());
         for (qsizetype i = 0; i < faces.size(); ++i) {
-            const QImage &face = faces[i];
-            if (face.width() > region.cols || face.height() > region.rows || face.isNull())
+            if (faces[i].size() != size)
                 continue;
-            cv::Mat fit;
-            cv::matchTemplate(region, Bgr(View(face)), fit, cv::TM_CCOEFF_NORMED);
-            double best = -1;
-            cv::Point at;
-            cv::minMaxLoc(fit, nullptr, &best, nullptr, &at);
-            // A flat face against a flat place is 0/0: no likeness.
-            result[i] = {std::isfinite(best) ? best : -1, inside.topLeft() + QPoint(at.x, at.y)};
+            if (!coarse) {
+                ranked.emplace_back(1, i);
+                continue;
+            }
+            const cv::Mat &face = Small(faces[i]);
+            if (face.cols > small.cols || face.rows > small.rows)
+                continue;
+            const auto [score, at] = Fit(small, face);
+            ranked.emplace_back(score, i);
+            near[i] = at * CoarseScale;
+        }
+        std::sort(ranked.begin(), ranked.end(), std::greater<>());
+        ranked.resize(std::min(ranked.size(), coarse ? size_t(FineCandidates) : ranked.size()));
+        for (const auto &[coarseScore, i] : ranked) {
+            // Full size, where the coarse step put it, give or take its rounding.
+            cv::Rect window(0, 0, region.cols, region.rows);
+            if (coarse)
+                window = cv::Rect(near[i].x - CoarseScale, near[i].y - CoarseScale, size.width() + 2 * CoarseScale,
+                                  size.height() + 2 * CoarseScale)
+                         & window;
+            if (window.width < size.width() || window.height < size.height())
+                continue;
+            const auto [score, at] = Fit(region(window), Whole(faces[i]));
+            result[i] = {score, inside.topLeft() + QPoint(window.x + at.x, window.y + at.y)};
         }
         return result;
+    }
+
+    // The faces come again look after look: converted and shrunk once.
+    const cv::Mat &Whole(const QImage &face) const { return Cached(face).first; }
+    const cv::Mat &Small(const QImage &face) const { return Cached(face).second; }
+    const std::pair<cv::Mat, cv::Mat> &Cached(const QImage &face) const
+    {
+        if (m_faces.size() > 512)
+            m_faces.clear();
+        auto found = m_faces.find(face.cacheKey());
+        if (found == m_faces.end()) {
+            std::pair<cv::Mat, cv::Mat> both;
+            both.first = Bgr(View(face));
+            cv::resize(both.first, both.second, {}, 1.0 / CoarseScale, 1.0 / CoarseScale, cv::INTER_AREA);
+            found = m_faces.insert(face.cacheKey(), both);
+        }
+        return *found;
     }
 
     double paperShare(const QImage &area, const QRect &box) const override
