@@ -113,6 +113,8 @@ Game=Hearts
 "
     start_table /usr/share/carddecks/svg-standard/standard.svgz
     start_strip
+    vision_loaded() { grep -c libopencv "/proc/$app_pid/maps" || true; }
+    check "no vision library while nobody watches" "$(vision_loaded)" 0
     # Game > Watch Table…: the game's window clicked, the trick area dragged over it.
     xdotool windowactivate "$win"
     after_popups_change xdotool key F10
@@ -123,6 +125,7 @@ Game=Hearts
     xdotool mousemove $((x - 10)) $((y - 10)) mousedown 1 mousemove $((x + w / 2)) $((y + h / 2)) \
         mousemove $((x + w + 10)) $((y + h + 10)) mouseup 1
     watched 0
+    [ "$(vision_loaded)" -gt 0 ] || fail "the vision library is not loaded while watching"
 
     # The first hand: each card typed as it rests, and learned. A slip on the
     # king of clubs is undone and mended before the trick goes on.

@@ -71,6 +71,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("size"), QStringLiteral("The window's size (default 900x640)."), QStringLiteral("WxH"), QStringLiteral("900x640")},
         {QStringLiteral("shots"), QStringLiteral("Write the trick area as DIR/NNN.png after each rest and gathering."), QStringLiteral("DIR")},
         {QStringLiteral("exit-at-end"), QStringLiteral("End with 0 once the hand is done.")},
+        {QStringLiteral("still-clock"), QStringLiteral("The clock shows the time it was started and never ticks (a still window).")},
     });
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
@@ -89,6 +90,7 @@ int main(int argc, char *argv[])
     pace.gatherMs = Number(parser, QStringLiteral("gather-ms"), 0, 60000);
     if (parser.isSet(QStringLiteral("auto-ms")))
         pace.autoMs = Number(parser, QStringLiteral("auto-ms"), 0, 600000);
+    pace.clockTicks = !parser.isSet(QStringLiteral("still-clock"));
     const int cardWidth = Number(parser, QStringLiteral("card-width"), 16, 600);
     const QStringList size = parser.value(QStringLiteral("size")).split(QLatin1Char('x'));
     bool wOk = false, hOk = false;

@@ -86,7 +86,8 @@ TableWidget::TableWidget(CardFaces &faces, int cardWidth, const TablePlan &plan,
     tick();
     m_clockTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_clockTimer, &QTimer::timeout, this, tick);
-    m_clockTimer.start(1000);
+    if (m_pace.clockTicks)
+        m_clockTimer.start(1000);
     updateScore();
 }
 

@@ -13,6 +13,7 @@ struct TablePace {
     int autoMs = -1; // none: one card per request
     int slideMs = 250;
     int gatherMs = 800;
+    bool clockTicks = true;
 };
 
 // A card table: the seats around a trick area on felt, each card sliding in

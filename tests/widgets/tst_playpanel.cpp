@@ -14,6 +14,7 @@
 #include "ui/playpanel.h"
 #include "ui/secondarywindow.h"
 #include "ui/stripwindow.h"
+#include "ui/tablewatcher.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -568,6 +569,38 @@ private slots:
         type(QStringLiteral("JC 7H"));
         QCOMPARE(line("turn"), QStringLiteral("Am Zug: Hinterhand"));
         QCOMPARE(line("void1"), QStringLiteral("Mittelhand: kein Trumpf mehr"));
+    }
+
+    // Off X11 (here the offscreen platform, as on Wayland) the watcher is greyed and
+    // says why; a card it sees is entered as a typed code is: one step, the panel.
+    void theTableWatcherOffX11AndItsEntries()
+    {
+        TableWatcher &watcher = m_window->tableWatcher();
+        QMenu *game = menus().gameMenu;
+        QMetaObject::invokeMethod(game, "aboutToShow");
+        QVERIFY(!watcher.watchAction->isEnabled());
+        QCOMPARE(watcher.watchAction->toolTip(), ResString(TextId::WatchNeedsX11));
+        QVERIFY(!watcher.stopAction->isVisible());
+        QCOMPARE(watcher.watchAction->text(), QStringLiteral("&Watch Table…"));
+
+        chooseGame(Game::Hearts);
+        const int steps = cards().history().count();
+        const qsizetype sounds = m_player.plays.size();
+        emit watcher.enter(card("2C"));
+        QCOMPARE(cards().hand().plays, QList<CardId>{card("2C")});
+        QCOMPARE(cards().history().count(), steps + 1);
+        QCOMPARE(line("trick"), QStringLiteral("Trick: West Two of Clubs"));
+        QVERIFY(m_player.plays.size() > sounds);
+        // A refused entry (the card played already) says why, as a typed one does.
+        emit watcher.enter(card("2C"));
+        QCOMPARE(cards().hand().plays.size(), 1);
+        QCOMPARE(line("note"), QStringLiteral("Two of Clubs has already been played."));
+
+        panel().showWatching(QStringLiteral("Watching: 7 of 52 known"), QStringLiteral("Watching the table of sol: 7 of 52 cards known"));
+        QCOMPARE(line("watching"), QStringLiteral("Watching the table of sol: 7 of 52 cards known"));
+        // The line stays while the hand changes.
+        type(QStringLiteral("3C"));
+        QCOMPARE(line("watching"), QStringLiteral("Watching the table of sol: 7 of 52 cards known"));
     }
 };
 
