@@ -1,6 +1,7 @@
 // Who can still hold each unplayed card: the program's sets against every
 // consistent deal listed by brute force, on random small positions of each
 // game; and a table of positions, one for each reason a holder is certain.
+#include "cardcodes.h"
 #include "holdingsoracle.h"
 
 #include "model/cardentry.h"
@@ -13,22 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-CardId Card(const QString &code)
-{
-    const std::optional<CardId> card = CardFromCode(code);
-    if (!card)
-        qFatal("no card %s", qPrintable(code));
-    return *card;
-}
-
-QList<CardId> Cards(const QString &codes)
-{
-    QList<CardId> cards;
-    for (const QString &code : codes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        cards.append(Card(code));
-    return cards;
-}
 
 // Whole tricks of one suit each ("SSH": two of spades, one of hearts), every
 // seat following from the suit's top down, so that the leader takes each and

@@ -1,5 +1,6 @@
 // The play of a hand: who takes a trick in each game, what a seat shows out of,
 // what is still out, and the history taking plays back across tricks.
+#include "cardcodes.h"
 #include "model/cardentry.h"
 #include "model/cardtracker.h"
 #include "model/handrecord.h"
@@ -8,22 +9,6 @@
 #include <QTest>
 
 namespace {
-
-CardId Card(const QString &code)
-{
-    const std::optional<CardId> card = CardFromCode(code);
-    if (!card)
-        qFatal("no card %s", qPrintable(code));
-    return *card;
-}
-
-QList<CardId> Cards(const QString &codes)
-{
-    QList<CardId> cards;
-    for (const QString &code : codes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        cards.append(Card(code));
-    return cards;
-}
 
 HandRecord Hand(Game game, const QString &plays = {}, int firstLeader = North)
 {

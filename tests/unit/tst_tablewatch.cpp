@@ -2,6 +2,7 @@
 // entries, then entered by themselves; what is no card, or no card for sure,
 // never entered. The looks are drawn here: a noisy felt and plain faces that
 // differ in their corner index and pips, four seats around the middle.
+#include "cardcodes.h"
 #include "model/cardentry.h"
 #include "model/cardtracker.h"
 #include "model/facebook.h"
@@ -16,14 +17,6 @@
 #include <QTest>
 
 namespace {
-
-CardId Card(const QString &code)
-{
-    const std::optional<CardId> card = CardFromCode(code);
-    if (!card)
-        qFatal("no card %s", qPrintable(code));
-    return *card;
-}
 
 constexpr QSize CardSize(46, 66);
 
