@@ -14,8 +14,9 @@ program=$build/orvane-tallyboard
 table_program=$build/tests/table/orvane-test-table
 [ -x "$table_program" ] || { echo "the test table is not built (BUILD_TESTING)"; exit 1; }
 
-plays="2C 3C 4C AC KC 5C 6C 7C 2S AS 3S 4S 2D 3D KD 4D 5D 6D 7D AD AH 2H 3H 4H KH 5H 6H QS QH 8C 10C KS
-       JH 9C JC QC 10H 8D 10D QD 9H 9D JD 9S 8H 5S 7S 10S 7H 6S 8S JS"
+# The hand of tests/e2e/watch.sh.
+plays="2C 3C 4C AC KC 5C 6C 7C 2S AS 3S 4S 2D 3D KD 4D 5D 6D 7D AD AH 2H 3H 4H KH 5H 6H QS QH 8C 10C KS"
+plays+=" JH 9C JC QC 10H 8D 10D QD 9H 9D JD 9S 8H 5S 7S 10S 7H 6S 8S JS"
 now() { echo "${EPOCHREALTIME/./}"; } # microseconds
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; "$root/scripts/desktop.sh" stop "$desk"; rm -rf "$desk"' EXIT
@@ -30,10 +31,11 @@ stamped() {
 wait_for() { # wait_for FILE PATTERN [COUNT]
     local n=${3:-1}
     for _ in $(seq 2000); do
-        [ "$(grep -c -- "$2" "$1" || true)" -ge "$n" ] && return 0
+        [ "$(grep -ac -- "$2" "$1" || true)" -ge "$n" ] && return 0
         sleep 0.01
     done
-    echo "timed out waiting for '$2' in $1" >&2
+    echo "timed out waiting for '$2' in $1:" >&2
+    tail -n5 "$1" >&2
     exit 1
 }
 
@@ -46,7 +48,7 @@ start_table() { # start_table [TABLE OPTIONS]
     wait_for "$desk/table.out" ' ready '
 }
 start_strip() { # the strip, offered the table again at its start, and answering Yes
-    read -r _ _ x y w h < <(grep ' ready ' "$desk/table.out")
+    read -r _ _ x y w h < <(grep -a ' ready ' "$desk/table.out")
     printf '[SystemSettings]\nSplashOnOff=0\nTipsOnOff=0\n[Sounds]\nSoundOnOff=0\n[Extras]\nGame=Hearts\n' >"$settings"
     printf '[Watch]\nWindowClass=orvane-test-table\nLeft=%d\nTop=%d\nWidth=%d\nHeight=%d\n' \
         $((x - 10)) $((y - 10)) $((w + 20)) $((h + 20)) >>"$settings"
@@ -56,10 +58,16 @@ start_strip() { # the strip, offered the table again at its start, and answering
         question=$(xdotool search --onlyvisible --name '^Watch Table$' 2>/dev/null | head -n1) && [ -n "$question" ] && break
         sleep 0.05
     done
-    xdotool windowactivate --sync "$question" key --window "$question" Return
-    wait_for "$desk/strip.log" 'Cards on this table\|Watching' 0
+    xdotool windowactivate --sync "$question" 2>/dev/null
+    xdotool key --window "$question" Return
+    # Watching: its first look at the table is logged once something changes there.
+    for _ in $(seq 400); do xdotool search --onlyvisible --name '^Watch Table$' >/dev/null 2>&1 || break; sleep 0.05; done
 }
-card() { # card N: the table plays its next card; prints nothing
+card() { # card N: the table plays its card N (once the trick before is gathered and seen so)
+    if (($1 % 4 == 1)); then
+        wait_for "$desk/table.out" ' gathered ' $((($1 - 1) / 4))
+        sleep 0.3
+    fi
     echo next >&4
     wait_for "$desk/table.out" ' rest ' "$1"
 }
@@ -81,13 +89,13 @@ echo again >&4
 # The second hand: each card's rest to its entry (the watch's reading of it,
 # which enters it at once), and a typed entry's round trip between cards.
 : >"$desk/latency"
-n=0
+n=52 # the table's events go on counting from the first hand
 seen=0
 for code in $plays; do
     card $((n += 1))
-    rest=$(grep ' rest ' "$desk/table.out" | tail -n1 | cut -d' ' -f1)
+    rest=$(grep -a ' rest ' "$desk/table.out" | tail -n1 | cut -d' ' -f1)
     wait_for "$desk/strip.log" 'Seen' $((seen += 1))
-    entry=$(grep 'Seen' "$desk/strip.log" | tail -n1 | cut -d' ' -f1)
+    entry=$(grep -a 'Seen' "$desk/strip.log" | tail -n1 | cut -d' ' -f1)
     t0=$(now)
     "$program" --mark AD
     "$program" --mark AD
