@@ -3,11 +3,10 @@
 #   - a card coming to rest to its entry on the strip, over a whole hand whose
 #     faces were taught in the hand before, against the same entry typed through
 #     the command line (--mark, twice, so the hand stays as it was), alternating;
-#   - wake-ups per thread over SECONDS of a still table being watched, against
-#     the same strip not watching;
+#   - wake-ups over SECONDS of a still table being watched;
 #   - reads of the trick area while a clock ticks beside it (none expected);
 #   - the learned faces' size on disk.
-#   bench/watch.sh BUILD_DIR [SECONDS]
+#   bench/watch.sh BUILD_DIR [SECONDS]   (WATCH_BENCH_WAKEUPS_ONLY=1: the still table alone)
 source "$(dirname "$0")/desktop.sh" "$1"
 seconds=${2:-10}
 program=$build/orvane-tallyboard
@@ -18,6 +17,9 @@ table_program=$build/tests/table/orvane-test-table
 plays="2C 3C 4C AC KC 5C 6C 7C 2S AS 3S 4S 2D 3D KD 4D 5D 6D 7D AD AH 2H 3H 4H KH 5H 6H QS QH 8C 10C KS"
 plays+=" JH 9C JC QC 10H 8D 10D QD 9H 9D JD 9S 8H 5S 7S 10S 7H 6S 8S JS"
 now() { echo "${EPOCHREALTIME/./}"; } # microseconds
+# The voluntary context switches of all a process's threads: its wake-ups.
+switches() { awk '/^voluntary_ctxt_switches:/{s += $2} END {print s}' /proc/"$1"/task/*/status 2>/dev/null; }
+
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; "$root/scripts/desktop.sh" stop "$desk"; rm -rf "$desk"' EXIT
 
@@ -72,6 +74,7 @@ card() { # card N: the table plays its card N (once the trick before is gathered
     wait_for "$desk/table.out" ' rest ' "$1"
 }
 
+if [ -z "${WATCH_BENCH_WAKEUPS_ONLY:-}" ]; then
 start_table
 start_strip
 sleep 1
@@ -111,7 +114,6 @@ echo "  learned faces: $(find "$faces" -name '*.png' | wc -l) files, $(du -sb "$
 
 # Reads while only the clock beside the trick area ticks.
 strip_pid=$(pgrep -f "^$program\$" | head -n1)
-switches() { awk '/^voluntary_ctxt_switches:/{s += $2} END {print s}' /proc/"$1"/task/*/status 2>/dev/null; }
 reads=$(grep -c 'Changed\|Seen' "$desk/strip.log" || true)
 before=$(switches "$strip_pid")
 sleep "$seconds"
@@ -120,24 +122,14 @@ echo "  over ${seconds} s of a ticking clock beside the area: $(($(grep -c 'Chan
 kill "$strip_pid" "${pids[@]}" 2>/dev/null || true
 wait 2>/dev/null || true
 pids=()
+fi
 
-# Wake-ups over a still table (its clock stopped), watched, against the strip
-# not watching (its table not on the screen), the two taking turns.
-for round in 1 2; do
-    for mode in watching idle; do
-        start_table --still-clock
-        if [ "$mode" = watching ]; then start_strip; else
-            printf '[SystemSettings]\nSplashOnOff=0\nTipsOnOff=0\n[Sounds]\nSoundOnOff=0\n[Extras]\nGame=Hearts\n' >"$settings"
-            stamped "$desk/strip.log" "$program"
-            for _ in $(seq 400); do xdotool search --onlyvisible --name "^$caption\$" >/dev/null 2>&1 && break; sleep 0.05; done
-        fi
-        sleep 3
-        strip_pid=$(pgrep -f "^$program\$" | head -n1)
-        before=$(switches "$strip_pid")
-        sleep "$seconds"
-        echo "  round $round, $mode: $(($(switches "$strip_pid") - before)) wake-ups over ${seconds} s of a still table"
-        kill "$strip_pid" "${pids[@]}" 2>/dev/null || true
-        wait 2>/dev/null || true
-        pids=()
-    done
-done
+# Wake-ups over a still table (its clock stopped) being watched; bench/idlewakeups.sh
+# gives the strip's own when nobody watches.
+start_table --still-clock
+start_strip
+sleep 3
+strip_pid=$(pgrep -f "^$program\$" | head -n1)
+before=$(switches "$strip_pid")
+sleep "$seconds"
+echo "  wake-ups over ${seconds} s of a still table being watched: $(($(switches "$strip_pid") - before))"
