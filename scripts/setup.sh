@@ -16,7 +16,7 @@ packages=(
     # run
     qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n
     # the headless desktop of the end-to-end tests
-    xvfb openbox trayer xdotool wmctrl x11-utils x11-xserver-utils imagemagick xterm
+    xvfb openbox trayer xdotool wmctrl x11-utils x11-xserver-utils imagemagick xterm procps
     pulseaudio pulseaudio-utils sox
     # its accessibility bus, and the reader of the program over it (tests/e2e/atspi.py)
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0

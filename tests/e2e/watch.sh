@@ -158,7 +158,8 @@ Game=Hearts
     said "To play: West"
     read -r x y w h < <(trick_area)
     move_window "$win" $((x + w - 40)) $((y - 60))
-    xterm -geometry 30x6+$((x + 10))+$((y + h / 3)) -e sh -c 'while :; do date; sleep 0.2; done' &
+    # The terminal redraws itself all the while (watch's own refresh), over the trick area.
+    xterm -geometry 30x6+$((x + 10))+$((y + h / 3)) -e watch -t -n 0.2 date &
     xterm_pid=$!
     until_true "the terminal over the table" xdotool search --sync --onlyvisible --pid "$xterm_pid"
     echo again >&4
