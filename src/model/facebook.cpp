@@ -113,6 +113,11 @@ void FaceBook::learn(QSize size, CardId card, const QImage &face)
         qCWarning(lcWatch).noquote() << "A learned face cannot be kept in" << folder << file.errorString();
 }
 
+QString FaceBook::placesFile(QSize size) const
+{
+    return sizeFolder(size) + QStringLiteral("/places.txt");
+}
+
 void FaceBook::unlearn(QSize size, CardId card)
 {
     faces(size);

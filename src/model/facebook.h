@@ -31,6 +31,8 @@ public:
     // Kept at once; a face that cannot be written is logged and kept in memory.
     void learn(QSize size, CardId card, const QImage &face);
     void unlearn(QSize size, CardId card);
+    // Where the places of the seats' cards at a size are kept, beside its faces.
+    QString placesFile(QSize size) const;
     // Every face of the program, on disk too.
     void forget();
 

@@ -2,7 +2,10 @@
 #include "model/cardtracker.h"
 #include "model/diagnostics.h"
 #include "model/facebook.h"
+#include "model/playtexts.h"
+#include "model/stringtable.h"
 
+#include <QDir>
 #include <QPainter>
 
 #include <algorithm>
@@ -17,10 +20,21 @@ constexpr double PaperShare = 0.45;
 // Below this part of its box unlike the table, a card has left it (its rounded
 // corners show the table even while it lies there).
 constexpr double StillThere = 0.85;
+// A change wider or higher than this many cards is the table drawn anew (a box
+// closed over it, a new deal laid out), not cards come to rest.
+constexpr double Redrawn = 2.6;
 
 qint64 Area(const QRect &r)
 {
     return r.isEmpty() ? 0 : qint64(r.width()) * r.height();
+}
+
+double CoveredPart(const QRect &box, const QList<QRect> &covered)
+{
+    qint64 inside = 0;
+    for (const QRect &r : covered)
+        inside += Area(r & box);
+    return Area(box) ? std::min(1.0, double(inside) / double(Area(box))) : 0;
 }
 
 // The largest band of a card that a cover leaves to be seen, in the card's own
@@ -40,30 +54,114 @@ QRect VisiblePart(const QRect &card, const QRect &cover)
     return Area(*best) * 5 >= Area(whole) ? *best : QRect();
 }
 
-double CoveredPart(const QRect &box, const QList<QRect> &covered)
+// The face's own corners show what lies under the card: left out of every comparison.
+int CornerOf(QSize card)
 {
-    qint64 inside = 0;
-    for (const QRect &r : covered)
-        inside += Area(r & box);
-    return Area(box) ? std::min(1.0, double(inside) / double(Area(box))) : 0;
+    return std::max(2, card.width() / 12);
 }
 } // namespace
+
+QRect CornerIndex(QSize card)
+{
+    // Rank over suit sign, in the top left corner's outer part: a fifth of the
+    // height in most decks, two fifths where the sign is drawn large (GNOME's tango).
+    const int corner = CornerOf(card);
+    return QRect(QPoint(corner / 2, corner), QPoint(card.width() * 25 / 100, card.height() * 40 / 100));
+}
+
+FaceReading ReadFace(const TableVision &vision, const QImage &area, const QRect &where, const QMap<int, QImage> &faces,
+                     const QRect &visible)
+{
+    FaceReading reading;
+    if (faces.isEmpty())
+        return reading;
+    const QSize size = faces.first().size();
+    const int corner = CornerOf(size);
+    const QRect whole(QPoint(), size);
+    const QRect compared = (visible.isEmpty() ? whole : visible) & whole.adjusted(corner, corner, -corner, -corner);
+    QRect inside = where & area.rect();
+    if (compared.isEmpty() || inside.width() < size.width() || inside.height() < size.height())
+        return reading; // cut off at the area's edge: not all of it shows
+    const QRect search(inside.topLeft() + compared.topLeft(), inside.size() - size + compared.size());
+    QList<CardId> cards;
+    QList<QImage> parts;
+    for (auto it = faces.cbegin(); it != faces.cend(); ++it) {
+        cards << FaceBook::FromKey(it.key());
+        parts << (compared == whole ? *it : it->copy(compared));
+    }
+    const QList<TableVision::Likeness> likes = vision.compare(area, search, parts);
+    // Pixels of the corner indices (top left, and bottom right where most decks
+    // print it again) that differ from a face where it fits best: none for the
+    // card's own face, the suit sign's for a look-alike.
+    const QRect index = CornerIndex(size);
+    const QRect mirrored(whole.bottomRight() - index.bottomRight(), index.size());
+    auto mismatch = [&](qsizetype i) {
+        const QPoint at = likes[i].at - compared.topLeft();
+        const QImage &face = faces[FaceBook::Key(cards[i])];
+        double pixels = 0;
+        for (const QRect &part : {index & compared, mirrored & compared}) {
+            if (part.width() * part.height() * 2 < index.width() * index.height())
+                continue; // covered: it cannot tell
+            const QImage seen = area.copy(QRect(at + part.topLeft(), part.size()));
+            pixels += vision.changedShare(face.copy(part), seen, seen.rect()) * part.width() * part.height();
+        }
+        return pixels;
+    };
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < likes.size(); ++i)
+        if (best < 0 || likes[i].score > likes[best].score)
+            best = i;
+    reading.score = likes[best].score;
+    reading.box = QRect(likes[best].at - compared.topLeft(), size);
+    // Look-alikes fit the whole almost as well; their corner index tells them apart.
+    QList<std::pair<double, qsizetype>> alike;
+    for (qsizetype i = 0; i < likes.size(); ++i)
+        if (likes[i].score >= TableWatch::Accept - 0.03)
+            alike.append({mismatch(i), i});
+    std::sort(alike.begin(), alike.end());
+    const double slack = TableWatch::IndexSlack * index.width() * index.height();
+    if (alike.isEmpty() || likes[alike[0].second].score < TableWatch::Accept || alike[0].first > slack
+        || (alike.size() > 1 && alike[1].first - alike[0].first < TableWatch::IndexMargin)) {
+        qCDebug(lcWatch) << "No face fits well enough:" << CardCode(cards[best]) << likes[best].score << "index"
+                         << (alike.isEmpty() ? -1 : alike[0].first) << "against"
+                         << (alike.size() > 1 ? alike[1].first : -1);
+        return reading;
+    }
+    const qsizetype found = alike[0].second;
+    reading.card = cards[found];
+    reading.score = likes[found].score;
+    reading.box = QRect(likes[found].at - compared.topLeft(), size);
+    qCDebug(lcWatch) << "Seen" << CardCode(cards[found]) << likes[found].score << "index" << alike[0].first
+                     << "against" << (alike.size() > 1 ? alike[1].first : -1);
+    return reading;
+}
 
 TableWatch::TableWatch(CardTracker &cards, const TableVision &vision, FaceBook &faces, QObject *parent)
     : QObject(parent), m_cards(cards), m_vision(vision), m_faces(faces)
 {
     m_plays = int(cards.hand().plays.size());
     connect(&cards, &CardTracker::handChanged, this, &TableWatch::handChanged);
+    connect(&cards, &CardTracker::cardChanged, this, &TableWatch::cardChanged);
 }
 
 void TableWatch::restart()
 {
     m_last = m_empty = QImage();
-    m_onTable.clear();
+    m_table.clear();
     m_cardSize = QSize();
-    // Laid out anew: its cards come to rest elsewhere.
-    m_landingSum = {};
-    m_landings = {};
+    m_places.clear();
+    emit knownChanged();
+}
+
+void TableWatch::forgotten()
+{
+    // The faces went, and what was read from them: the cards on the table are read anew.
+    m_places.clear();
+    for (TableCard &card : m_table)
+        if (card.fate == TableCard::Fate::Waiting)
+            card.card.reset();
+    m_readFor.clear();
+    m_said.clear();
     emit knownChanged();
 }
 
@@ -77,53 +175,130 @@ int TableWatch::known()
     return most;
 }
 
-// Where the next card goes in the record: its trick, and its place there.
-TableWatch::Place TableWatch::next() const
+int TableWatch::waiting() const
 {
-    const QList<Trick> &tricks = m_cards.analysis().tricks;
-    const int seats = m_cards.hand().seatCount();
-    if (tricks.isEmpty())
-        return {0, 0};
-    const int last = int(tricks.size()) - 1;
-    const int inLast = int(tricks.last().cards.size());
-    return inLast < seats ? Place{last, inLast} : Place{last + 1, 0};
+    return int(std::count_if(m_table.cbegin(), m_table.cend(), [](const TableCard &c) {
+        return c.fate == TableCard::Fate::Waiting && !c.card;
+    }));
+}
+
+QRect TableWatch::cardBox(QPoint centre) const
+{
+    QRect box(QPoint(), m_cardSize);
+    box.moveCenter(centre);
+    return box;
+}
+
+// The game's cards must be known before a card is the play of a seat: in Skat
+// the declarer, in Bridge the contract.
+bool TableWatch::ready() const
+{
+    const HandRecord &hand = m_cards.hand();
+    if (hand.game == Game::Skat)
+        return hand.skatDeclarer != NoSeat;
+    if (hand.game == Game::Bridge)
+        return hand.contract.has_value();
+    return true;
 }
 
 void TableWatch::look(const QImage &area)
 {
     if (m_last.isNull() || m_last.size() != area.size()) {
-        // The first look is the table as it is: what lies there now is no play,
-        // and the cards of the trick open in the record are taken to be there.
+        // The first look is the table as it is: what lies there now is no play.
         m_last = m_empty = area;
-        m_onTable.clear();
-        const Place open = next();
-        m_trick = open.first;
-        m_shown = open.second;
+        m_table.clear();
+        if (m_cardSize.isValid())
+            m_places.load(m_faces.placesFile(m_cardSize));
         return;
     }
-    QList<QRect> changes = m_vision.changes(m_last, area);
+    const QList<QRect> changes = m_vision.changes(m_last, area);
     if (changes.isEmpty())
         return;
+    ++m_look;
     const QList<QRect> covered = m_vision.changes(m_empty, area);
+    if (!m_cardSize.isValid() && !learnCardSize(area, changes, covered)) {
+        m_last = area;
+        keepEmpty(area);
+        return;
+    }
 
-    // Cards leave the table only when their trick is gathered; a whole trick
-    // changes only so. The winner may lead the next card in the same look, on
-    // one of the places the trick left.
-    const int seats = m_cards.hand().seatCount();
-    // A card still there, however covered by the later ones of its trick, leaves
-    // no pixel of its box to the table; one gone shows the table around whatever came.
-    const auto gone = std::count_if(m_onTable.cbegin(), m_onTable.cend(), [&](const QRect &box) {
-        return m_vision.changedShare(m_empty, area, box) < StillThere;
-    });
-    const bool gathered = !m_onTable.isEmpty() && gone * 2 >= m_onTable.size();
-    // What lies on the table after its trick left came after it.
-    if (gathered)
-        changes = covered;
+    // What came to rest since the last look; then the cards that left the
+    // table, when their trick was gathered or the game shows them otherwise
+    // (raised, enlarged): either way they are gone.
+    QList<TableCard> came = readCards(area, findCards(changes, covered));
+    const auto inPlay = [](const TableCard &c) { return c.fate != TableCard::Fate::Old; };
+    const bool hadCards = std::any_of(m_table.cbegin(), m_table.cend(), inPlay);
+    for (qsizetype i = m_table.size() - 1; i >= 0; --i) {
+        if (stillThere(area, i, came))
+            continue;
+        // A card shown again elsewhere (raised, moved) is the same card, where it is now.
+        const auto moved = std::find_if(came.begin(), came.end(), [&](const TableCard &c) {
+            return c.card && c.card == m_table[i].card;
+        });
+        if (moved != came.end()) {
+            m_table[i].box = moved->box;
+            m_table[i].face = moved->face;
+            came.erase(moved);
+        } else {
+            m_table.removeAt(i);
+        }
+    }
+    const bool gathered = hadCards && std::none_of(m_table.cbegin(), m_table.cend(), inPlay);
+    if (gathered) {
+        const QList<Trick> &tricks = m_cards.analysis().tricks;
+        const int seats = m_cards.hand().seatCount();
+        if (m_cards.inGame() && !tricks.isEmpty() && tricks.last().cards.size() < seats) {
+            // The record lacks a card of the trick that went: nothing is entered until it is there.
+            m_behind = true;
+            noteMissing();
+        }
+        // What lies on the table after its trick left came after it, wherever it lies.
+        came = readCards(area, findCards(covered, covered));
+    }
+    addCards(came);
+    m_last = area;
+    keepEmpty(area);
 
-    // The first card on the table tells the cards' size.
-    for (const QRect &change : changes) {
-        if (m_cardSize.isValid())
-            break;
+    // The table shows no card of a trick and the record has none open: both agree again.
+    const QList<Trick> &tricks = m_cards.analysis().tricks;
+    const bool recordOpen = !tricks.isEmpty() && tricks.last().cards.size() < m_cards.hand().seatCount();
+    if (std::none_of(m_table.cbegin(), m_table.cend(), inPlay) && !recordOpen)
+        m_inStep = true;
+    settle();
+    emit knownChanged();
+}
+
+// A card is still there while the part of it the later cards leave shows its
+// face as it came to rest: a card gathered shows the table there, one raised
+// or replaced by the next trick's lead shows something else.
+bool TableWatch::stillThere(const QImage &area, qsizetype index, const QList<TableCard> &came) const
+{
+    const TableCard &card = m_table[index];
+    QRect cover;
+    for (qsizetype j = index + 1; j < m_table.size(); ++j)
+        cover |= m_table[j].box;
+    for (const TableCard &other : came) {
+        // A card that came where this one lay, all but exactly, took its place.
+        if (Area(other.box & card.box) * 10 >= Area(card.box) * 8)
+            return false;
+        cover |= other.box;
+    }
+    const QRect part = VisiblePart(card.box, cover);
+    if (part.isEmpty())
+        return true; // hidden under the later ones: gone with them
+    const QRect seen = part.translated(card.box.topLeft());
+    if (m_vision.changedShare(m_empty, area, seen) < StillThere)
+        return false;
+    if (card.face.isNull() || !area.rect().contains(seen))
+        return m_vision.changedShare(m_last, area, seen) < 0.5;
+    const QImage shown = area.copy(seen);
+    return m_vision.changedShare(card.face.copy(part), shown, shown.rect()) < 0.1;
+}
+
+// The first card seen whole tells the cards' size.
+bool TableWatch::learnCardSize(const QImage &area, const QList<QRect> &regions, const QList<QRect> &covered)
+{
+    for (const QRect &change : regions) {
         const double tall = double(change.height()) / change.width();
         if (CoveredPart(change, covered) < 0.5 || tall < SquarestCard || tall > TallestCard || change.width() < 16
             || m_vision.paperShare(area, change) < PaperShare)
@@ -134,16 +309,20 @@ void TableWatch::look(const QImage &area)
         if (near.isValid() && qAbs(near.width() - m_cardSize.width()) <= 3
             && qAbs(near.height() - m_cardSize.height()) <= 3)
             m_cardSize = near;
+        m_places.load(m_faces.placesFile(m_cardSize));
         qCDebug(lcWatch) << "Cards on this table are" << m_cardSize;
         emit knownChanged();
+        return true;
     }
-    if (!m_cardSize.isValid()) {
-        m_last = area;
-        return keepEmpty(area, m_onTable);
-    }
+    return false;
+}
 
-    // A card's white over another's leaves no change: the parts it left that
-    // fit within one card are that card.
+// Step one, find: the places where something card-sized came to lie, from the
+// changes against the last look (against the bare table once a trick went). A
+// card's white over another's leaves no change, so the parts of a change that
+// fit within one card are that card.
+QList<QRect> TableWatch::findCards(const QList<QRect> &changes, const QList<QRect> &covered) const
+{
     QList<QRect> places;
     for (const QRect &change : changes) {
         const auto joins = std::find_if(places.begin(), places.end(), [&](const QRect &place) {
@@ -155,306 +334,456 @@ void TableWatch::look(const QImage &area)
         else
             places << change;
     }
-
-    m_last = area;
-    const std::optional<QRect> spot = nextSpot(gathered);
-    m_entering.clear();
-    if (gathered) {
-        const QList<Trick> &tricks = m_cards.analysis().tricks;
-        if (m_trick >= 0 && m_trick < tricks.size() && tricks[m_trick].cards.size() < seats)
-            emit noted(Note::CardNotSeen);
-        m_onTable.clear();
-        m_shown = 0;
-        // The record knows which trick comes next when the table's count went astray.
-        const bool lastOpen = !tricks.isEmpty() && tricks.last().cards.size() < seats;
-        m_trick = std::max(m_trick + 1, int(tricks.size()) - (lastOpen ? 1 : 0));
-    }
-
-    for (const QRect &change : std::as_const(places)) {
-        qCDebug(lcWatch) << "Changed" << change << "covered" << CoveredPart(change, covered);
-        // A card comes to lie where the table no longer shows, and shows its paper.
-        if (CoveredPart(change, covered) < 0.5)
+    QList<QRect> found;
+    for (const QRect &place : std::as_const(places)) {
+        // A card comes to lie where the table no longer shows; a smaller change is a mark on one, or a glint.
+        if (CoveredPart(place, covered) < 0.5
+            || (place.width() < m_cardSize.width() / 2 && place.height() < m_cardSize.height() / 2))
             continue;
-        if (change.width() < m_cardSize.width() / 2 && change.height() < m_cardSize.height() / 2)
-            continue; // too small for a card: a mark on one, a glint
-        const bool several = change.width() > m_cardSize.width() * 5 / 4 || change.height() > m_cardSize.height() * 5 / 4;
-        if (!several) {
-            // The next card comes to rest where its seat's cards do: anything else is no play.
-            if (spot && !spot->contains(change))
-                continue;
-            if (m_vision.paperShare(area, cardBox(change.center())) >= PaperShare)
-                arrived(area, change);
-            continue;
-        }
-        // Several cards at once: in playing order from the seat to play, each where
-        // that seat's cards came to lie before.
-        const int seats = m_cards.hand().seatCount();
-        const int first = m_cards.analysis().toPlay;
-        QList<QRect> spots;
-        for (int i = 0; first >= 0 && i < seats; ++i) {
-            const std::optional<QRect> spot = landing((first + i) % seats);
-            if (!spot || Area(*spot & change) < Area(*spot) * 6 / 10)
-                break;
-            spots << *spot;
-        }
-        // Each is read by the part the later ones leave uncovered; a card half
-        // hidden is no face to learn, so only known ones count.
-        for (qsizetype i = 0; i < spots.size(); ++i) {
-            QRect cover;
-            for (qsizetype j = i + 1; j < spots.size(); ++j)
-                cover |= spots[j];
-            // Kept off the cover's edge by the slack the places are known to.
-            const QRect part = VisiblePart(spots[i], cover.isNull() ? cover : cover.adjusted(-Slack, -Slack, Slack, Slack));
-            const bool whole = part.size() == m_cardSize;
-            if (m_vision.paperShare(area, spots[i]) < PaperShare
-                || !arrived(area, spots[i].adjusted(-Slack, -Slack, Slack, Slack),
-                            whole ? std::nullopt : std::optional(part)))
-                break;
-        }
+        found << place;
     }
-
-    // Cards not made out (several at once before their places were known) are
-    // no table either.
-    QList<QRect> cards = m_onTable;
-    for (const QRect &box : covered)
-        if (m_vision.paperShare(area, box) >= PaperShare)
-            cards << box;
-    keepEmpty(area, cards);
-    catchUp();
+    return found;
 }
 
-// The seat whose card the next one on the table is, when the record tells.
-std::optional<int> TableWatch::nextSeat(bool gathered) const
+// A card's box from its change: along each side, the change ends at the card's
+// edge where the table shows beyond it; where the card lies over another's
+// white, its edge leaves no change, and the box reaches from the opposite edge.
+// None when neither side of an axis borders the table.
+std::optional<QRect> TableWatch::locate(const QImage &area, const QRect &place) const
 {
-    const QList<Trick> &tricks = m_cards.analysis().tricks;
-    const int seats = m_cards.hand().seatCount();
-    const Place place = gathered ? Place{m_trick + 1, 0} : Place{m_trick, m_shown + int(m_onTable.size())};
-    if (place.first >= 0 && place.first < tricks.size() && place.second < tricks[place.first].cards.size())
-        return tricks[place.first].seatOf(place.second, seats);
-    if (place == next() && m_cards.analysis().toPlay >= 0)
-        return m_cards.analysis().toPlay;
-    return std::nullopt;
+    const auto table = [&](const QRect &strip) {
+        return area.rect().contains(strip) && m_vision.changedShare(m_empty, area, strip) < 0.2;
+    };
+    const auto axis = [&](int first, int last, int size, bool before, bool after) -> std::optional<int> {
+        const int extent = last - first + 1;
+        if (extent == size || (qAbs(extent - size) <= 2 && before && after))
+            return first - (size - extent) / 2;
+        if (extent > size)
+            return std::nullopt;
+        if (before && !after)
+            return first;
+        if (after && !before)
+            return last + 1 - size;
+        return std::nullopt;
+    };
+    const int band = 2;
+    const std::optional<int> x =
+        axis(place.left(), place.right(), m_cardSize.width(),
+             table(QRect(place.left() - band, place.top(), band, place.height())),
+             table(QRect(place.right() + 1, place.top(), band, place.height())));
+    const std::optional<int> y =
+        axis(place.top(), place.bottom(), m_cardSize.height(),
+             table(QRect(place.left(), place.top() - band, place.width(), band)),
+             table(QRect(place.left(), place.bottom() + 1, place.width(), band)));
+    if (!x || !y)
+        return std::nullopt;
+    return QRect(QPoint(*x, *y), m_cardSize);
 }
 
-// Where the next card comes to rest, once its seat's cards were seen there.
-std::optional<QRect> TableWatch::nextSpot(bool gathered) const
+// Step two, read: which card a face shows, from the face alone.
+FaceReading TableWatch::readCard(const QImage &area, const QRect &where, const QRect &visible)
 {
-    const std::optional<int> seat = nextSeat(gathered);
-    const std::optional<QRect> spot = seat ? landing(*seat) : std::nullopt;
-    const int near = m_cardSize.width() / 3;
-    return spot ? std::optional(spot->adjusted(-near, -near, near, near)) : std::nullopt;
+    return ReadFace(m_vision, area, where, facesAtSize(), visible);
 }
 
-// What no card covers is the table itself.
-void TableWatch::keepEmpty(const QImage &area, const QList<QRect> &cards)
-{
-    QImage empty = area;
-    QPainter painter(&empty);
-    for (const QRect &box : cards)
-        painter.drawImage(box, m_empty, box);
-    painter.end();
-    m_empty = empty;
-}
-
-QRect TableWatch::cardBox(QPoint centre) const
-{
-    QRect box(QPoint(), m_cardSize);
-    box.moveCenter(centre);
-    return box;
-}
-
-// A card came where its change is: on top, so all of it shows. Where the
-// change is smaller than a card (its edge over one alike), the card is searched
-// for around it, and its face is not learned.
-bool TableWatch::arrived(const QImage &area, QRect change, std::optional<QRect> part)
-{
-
-    const QSize size = m_cardSize;
-    const bool whole = qAbs(change.width() - size.width()) <= 2 * Slack
-                       && qAbs(change.height() - size.height()) <= 2 * Slack;
-    QRect box = whole ? cardBox(change.center())
-                      : QRect(QPoint(change.right() + 1 - size.width(), change.bottom() + 1 - size.height()),
-                              QPoint(change.left() + size.width() - 1, change.top() + size.height() - 1));
-    box |= cardBox(box.center());
-    const int seats = m_cards.hand().seatCount();
-    if (m_shown + m_onTable.size() >= seats) {
-        // A full trick and another card: the trick went and the next came in one look.
-        m_onTable.clear();
-        m_shown = 0;
-        ++m_trick;
-    }
-    const Place place{m_trick, m_shown + int(m_onTable.size())};
-    Seen seen;
-    bool shownAgain = false;
-    if (!part || !part->isEmpty())
-        seen.match = identify(area, box, part.value_or(QRect(QPoint(), size)), &shownAgain);
-    if (shownAgain)
-        return false;
-    if (!seen.match)
-        box = cardBox(change.center());
-    // Only a face seen whole is learned; one half covered still counts as a card.
-    if ((whole && !part) || seen.match)
-        seen.face = area.copy(box);
-    seen.box = box;
-    m_onTable << box;
-    // The faces of the trick before stay, so that a card taken back there is still taught.
-    for (auto it = m_seen.begin(); it != m_seen.end();)
-        it = it.key().first < m_trick - 1 ? m_seen.erase(it) : std::next(it);
-
-    const QList<Trick> &tricks = m_cards.analysis().tricks;
-    if (place.first < tricks.size() && place.second < tricks[place.first].cards.size()) {
-        // Entered already, by the user: the face is that card.
-        const CardId card = tricks[place.first].cards[place.second];
-        seen.entered = true;
-        if (seen.match != card)
-            learn(card, seen);
-        seen.match = card;
-    } else if (!seen.match) {
-        qCDebug(lcWatch) << "A face at" << box << "is left to the user";
-    }
-    m_seen.insert(place, seen);
-    return true;
-}
-
-std::optional<CardId> TableWatch::identify(const QImage &area, QRect &box, const QRect &part, bool *shownAgain)
+QMap<int, QImage> TableWatch::facesAtSize()
 {
     QMap<int, QImage> faces = m_faces.faces(m_cardSize);
     if (faces.isEmpty()) {
         // Learned at another size only: compared at this one, learned anew at this one.
         const QSize other = m_faces.nearest(m_cardSize);
-        if (!other.isValid())
-            return std::nullopt;
-        faces = m_faces.faces(other);
-        for (QImage &face : faces)
-            face = face.scaled(m_cardSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (other.isValid())
+            for (auto it = m_faces.faces(other).cbegin(); it != m_faces.faces(other).cend(); ++it)
+                faces.insert(it.key(), it->scaled(m_cardSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
-    // A card's rounded corners show what lies under it, which differs from look
-    // to look: only the face within them is compared.
-    const int corner = std::max(2, m_cardSize.width() / 12);
-    const QRect compared = part & QRect(QPoint(), m_cardSize).adjusted(corner, corner, -corner, -corner);
-    if (compared.isEmpty())
-        return std::nullopt;
-    QList<CardId> cards;
-    QList<QImage> images;
-    const HandRecord &hand = m_cards.hand();
     const int deck = m_cards.deck();
-    if (m_parts.size() > 1024)
-        m_parts.clear();
-    for (auto it = faces.cbegin(); it != faces.cend(); ++it) {
-        const CardId card = FaceBook::FromKey(it.key());
-        if (InDeck(card, deck) && !hand.skat.contains(card)) {
-            cards << card;
-            // The same part of the same face is the same picture, look after look.
-            QImage &part = m_parts[{it->cacheKey(), compared}];
-            if (part.isNull())
-                part = it->copy(compared);
-            images << part;
-        }
-    }
-    if (cards.isEmpty())
-        return std::nullopt;
-    QRect where = box.adjusted(-Slack, -Slack, Slack, Slack) & area.rect();
-    if (where.width() < m_cardSize.width() || where.height() < m_cardSize.height())
-        return std::nullopt; // cut off at the area's edge: not all of it shows
-    where = QRect(where.topLeft() + compared.topLeft(), where.size() - m_cardSize + compared.size());
-    const QList<TableVision::Likeness> likes = m_vision.compare(area, where, images);
-    qsizetype best = 0;
-    for (qsizetype i = 1; i < likes.size(); ++i)
-        if (likes[i].score > likes[best].score)
-            best = i;
-    double second = -1;
-    for (qsizetype i = 0; i < likes.size(); ++i)
-        if (i != best)
-            second = std::max(second, likes[i].score);
-    if (likes[best].score < Accept || likes[best].score - second < Margin) {
-        qCDebug(lcWatch) << "No face fits well enough:" << CardCode(cards[best]) << likes[best].score << "against"
-                         << second;
-        return std::nullopt;
-    }
-    qCDebug(lcWatch) << "Seen" << CardCode(cards[best]) << likes[best].score << "against" << second;
-    box = QRect(likes[best].at - compared.topLeft(), m_cardSize);
-    // A card played before, shown again or moved: no play, and no face to learn.
-    if (hand.played(cards[best]) && shownAgain)
-        *shownAgain = true;
-    return hand.played(cards[best]) ? std::nullopt : std::optional(cards[best]);
+    for (auto it = faces.begin(); it != faces.end();)
+        it = InDeck(FaceBook::FromKey(it.key()), deck) ? std::next(it) : faces.erase(it);
+    return faces;
 }
 
-void TableWatch::learn(CardId card, const Seen &seen)
+// The cards found are read and boxed to the pixel, in the order they came.
+QList<TableWatch::TableCard> TableWatch::readCards(const QImage &area, const QList<QRect> &regions)
 {
-    if (seen.face.isNull() || seen.face.size() != m_cardSize)
+    const QSize size = m_cardSize;
+    QList<TableCard> all;
+    for (const QRect &place : regions) {
+        const bool redrawn = place.width() > size.width() * Redrawn || place.height() > size.height() * Redrawn;
+        const bool several = place.width() > size.width() * 5 / 4 || place.height() > size.height() * 5 / 4;
+        QList<TableCard> came;
+        if (!several) {
+            TableCard card;
+            // Every box of a card that holds the change: a card's white over another's changes less than the card.
+            const QRect reach = (QRect(QPoint(place.right() + 1 - size.width(), place.bottom() + 1 - size.height()),
+                                       QPoint(place.left() + size.width() - 1, place.top() + size.height() - 1))
+                                     .normalized()
+                                 | place)
+                                    .adjusted(-Slack, -Slack, Slack, Slack);
+            const FaceReading reading = readCard(area, reach);
+            bool exact = true;
+            if (reading.card) {
+                card.box = reading.box; // where its face fits, to the pixel
+                card.card = reading.card;
+            } else {
+                // Unknown: boxed by its outline, where the table shows beside it.
+                const std::optional<QRect> box = locate(area, place);
+                card.box = box.value_or(cardBox(place.center()));
+                exact = box.has_value();
+            }
+            if (m_vision.paperShare(area, card.box) < PaperShare)
+                continue; // no card's paper: a dark patch, a shadow
+            if (exact && area.rect().contains(card.box))
+                card.face = area.copy(card.box);
+            came << card;
+        } else {
+            // Several cards at once: the ones on top are read whole, the ones under
+            // them by the band they leave, where their seats' cards rest.
+            QMap<int, QImage> faces = facesAtSize();
+            QRect cover;
+            for (int n = 0; n < 4 && !faces.isEmpty(); ++n) {
+                const FaceReading reading = ReadFace(m_vision, area, place.adjusted(-Slack, -Slack, Slack, Slack), faces, {});
+                if (!reading.card)
+                    break;
+                faces.remove(FaceBook::Key(*reading.card));
+                TableCard card;
+                card.box = reading.box;
+                card.card = reading.card;
+                card.face = area.copy(reading.box);
+                came << card;
+                cover |= reading.box;
+            }
+            for (int seat = 0; seat < 4 && !m_places.isEmpty(); ++seat) {
+                const std::optional<QPointF> spot = m_places.placeOf(seat, area.size());
+                if (!spot)
+                    continue;
+                const QRect box = cardBox(spot->toPoint());
+                if (Area(box & place) < Area(box) * 6 / 10
+                    || std::any_of(came.cbegin(), came.cend(), [&](const TableCard &c) { return Area(c.box & box) > Area(box) / 2; }))
+                    continue;
+                const QRect visible = VisiblePart(box, cover.isNull() ? cover : cover.adjusted(-Slack, -Slack, Slack, Slack));
+                if (visible.isEmpty())
+                    continue;
+                const FaceReading reading = ReadFace(m_vision, area, box.adjusted(-Slack, -Slack, Slack, Slack), faces, visible);
+                TableCard card;
+                card.box = reading.card ? reading.box : box;
+                card.card = reading.card;
+                if (reading.card)
+                    faces.remove(FaceBook::Key(*reading.card));
+                came << card;
+            }
+            if (came.isEmpty())
+                m_inStep = false; // cards it cannot tell apart: no entry is paired with them
+            // Their order is the seats' when their places tell them.
+            for (TableCard &card : came)
+                card.ordered = came.size() == 1 || seatAt(card.box).has_value();
+        }
+
+        // Cards that came in one look lie in playing order from the seat to play,
+        // when their places tell their seats.
+        const int first = m_cards.analysis().toPlay;
+        const int seats = std::max(1, m_cards.hand().seatCount());
+        std::stable_sort(came.begin(), came.end(), [&](const TableCard &a, const TableCard &b) {
+            const std::optional<int> sa = seatAt(a.box), sb = seatAt(b.box);
+            if (sa && sb && first >= 0)
+                return (*sa - first + seats) % seats < (*sb - first + seats) % seats;
+            return false;
+        });
+        for (TableCard &card : came) {
+            card.look = m_look;
+            // A card named in a table drawn anew is what it is; one not named may be
+            // any card from before, and no entry is paired with it.
+            if (redrawn && !card.card) {
+                card.fate = TableCard::Fate::Old;
+                m_inStep = false;
+            }
+        }
+        all << came;
+    }
+    return all;
+}
+
+// The cards that came go on the table; one played before and shown again is no play.
+void TableWatch::addCards(const QList<TableCard> &came)
+{
+    for (TableCard card : came) {
+        const bool again = std::any_of(m_table.cbegin(), m_table.cend(), [&](const TableCard &c) {
+            return card.card && c.card == card.card;
+        });
+        const HandRecord &hand = m_cards.hand();
+        const bool played = card.card && (m_cards.inGame() ? hand.played(*card.card) || hand.skat.contains(*card.card)
+                                                           : m_cards.state(*card.card) == CardState::Cleared);
+        // Once the hand is over, whatever comes is the next hand's, played in this one or not.
+        card.afterHand = m_cards.inGame() && m_cards.analysis().over;
+        if (again || (played && !card.afterHand))
+            card.fate = TableCard::Fate::Old;
+        qCDebug(lcWatch) << "At rest:" << (card.card ? CardCode(*card.card) : QStringLiteral("unknown")) << card.box
+                         << (card.face.isNull() ? "" : "whole") << (card.fate == TableCard::Fate::Old ? "no play" : "");
+        m_table << card;
+    }
+}
+
+// Step three, place: the seat whose cards rest where a card lies, once known.
+std::optional<int> TableWatch::seatAt(const QRect &box) const
+{
+    return m_places.seatAt(box.center(), m_last.size(), m_cardSize.width() / 3.0);
+}
+
+// Step four, check: why a card seen cannot be the seat's play (empty: it can).
+QString TableWatch::checkPlay(CardId card, int seat) const
+{
+    const HandRecord &hand = m_cards.hand();
+    const Game game = hand.game;
+    const PlayRefusal refusal = CheckPlay(hand, card, m_cards.state(card) == CardState::Marked);
+    if (refusal != PlayRefusal::None)
+        return RefusalText(refusal, card, game, seat);
+    const Follow suit = hand.rules().follows(card);
+    if (m_cards.analysis().isVoid(seat, suit))
+        return ResString(TextId::WatchVoidNote).arg(CardDisplayName(card), SeatName(game, seat), FollowName(suit));
+    const Holdings &holdings = m_cards.holdings();
+    if (!holdings.contradiction && !holdings.canHold(card, seat)) {
+        const int holder = holdings.holder(card);
+        return holder == NoSeat || holder >= 4
+                   ? ResString(TextId::WatchCannotHoldNote).arg(CardDisplayName(card), SeatName(game, seat))
+                   : ResString(TextId::WatchHeldElsewhereNote)
+                         .arg(CardDisplayName(card), SeatName(game, seat), SeatName(game, holder));
+    }
+    return {};
+}
+
+// Step five, enter: the cards waiting on the table, in the order they came,
+// each as the play of the seat whose turn it is, once it passed the checks.
+void TableWatch::settle()
+{
+    if (!m_entering.isEmpty())
         return;
-    if (seen.match && *seen.match != card) {
-        // Taught wrong before: the face it was taken for goes if it is this very picture.
-        const QImage wrong = m_faces.faces(m_cardSize).value(FaceBook::Key(*seen.match));
-        if (!wrong.isNull()) {
-            const QList<TableVision::Likeness> same = m_vision.compare(wrong, wrong.rect(), {seen.face});
-            if (same.value(0).score > 0.97)
-                m_faces.unlearn(m_cardSize, *seen.match);
+    const bool inGame = m_cards.inGame();
+    if (inGame && (!ready() || m_behind))
+        return; // held until the game is set, or the record has the trick that went
+    for (TableCard &card : m_table) {
+        if (card.fate != TableCard::Fate::Waiting)
+            continue;
+        if (!card.card) {
+            if (inGame)
+                return; // an unknown card waits for the user; the later ones were played after it
+            continue;
         }
+        const CardId id = *card.card;
+        if (!inGame) {
+            // Free: every card seen is cleared, no seats.
+            card.fate = TableCard::Fate::Entered;
+            if (m_cards.state(id) == CardState::Normal) {
+                m_entering << id;
+                emit enter(id);
+                m_entering.removeOne(id);
+            }
+            continue;
+        }
+        const int seat = m_cards.analysis().toPlay;
+        if (seat < 0)
+            return; // the hand is over: the next one is started on the strip
+        const Game game = m_cards.hand().game;
+        if (!card.ordered && std::count_if(m_table.cbegin(), m_table.cend(), [&](const TableCard &c) {
+                return c.fate == TableCard::Fate::Waiting && c.look == card.look;
+            }) > 1) {
+            // Several came at once where no seat's place tells their order: the user says which was first.
+            noteMissing();
+            return;
+        }
+                if (const std::optional<int> at = seatAt(card.box); at && *at != seat) {
+            note(ResString(TextId::WatchOutOfStepNote)
+                     .arg(CardDisplayName(id), SeatName(game, *at), SeatName(game, seat)));
+            return;
+        }
+        if (const QString why = checkPlay(id, seat); !why.isEmpty()) {
+            note(why);
+            return;
+        }
+        const int index = int(m_cards.hand().plays.size());
+        m_entering << id;
+        card.fate = TableCard::Fate::Entered;
+        const QImage face = card.face;
+        emit enter(id);
+        // A refused entry leaves the record as it was: the user takes over.
+        if (m_entering.removeOne(id)) {
+            card.fate = TableCard::Fate::Waiting;
+            return;
+        }
+        m_readFor.insert(index, {id, face});
+        // The entry may have settled the rest already.
+        return settle();
     }
-    qCDebug(lcWatch) << "Learned" << CardCode(card) << "at" << m_cardSize;
-    m_faces.learn(m_cardSize, card, seen.face);
-    emit knownChanged();
 }
 
-// Cards seen on the table and known, entered in the order they were played
-// once every card before them is in the record.
-void TableWatch::catchUp()
+// What no card covers is the table itself.
+void TableWatch::keepEmpty(const QImage &area)
 {
-    for (;;) {
-        const auto found = m_seen.find(next());
-        if (found == m_seen.end() || found->entered || !found->match || !m_entering.isEmpty())
-            return;
-        found->entered = true;
-        m_entering << *found->match;
-        emit enter(*found->match);
-        // A refused entry leaves the record as it was: the user takes over.
-        if (m_entering.removeOne(*found->match))
-            return;
-    }
+    QImage empty = area;
+    QPainter painter(&empty);
+    for (const TableCard &card : std::as_const(m_table))
+        painter.drawImage(card.box, m_empty, card.box);
+    painter.end();
+    m_empty = empty;
 }
 
 void TableWatch::handChanged()
 {
     const HandRecord &hand = m_cards.hand();
     const int plays = int(hand.plays.size());
-    const bool added = plays == m_plays + 1;
+    const int before = m_plays;
     m_plays = plays;
-    if (plays == 0) {
-        // A new hand: its first trick is the next on the table.
-        m_seen.clear();
-        m_onTable.clear();
-        m_trick = m_shown = 0;
-        return;
-    }
-    if (!added)
-        return;
-    const QList<Trick> &tricks = m_cards.analysis().tricks;
-    const Place place{int(tricks.size()) - 1, int(tricks.last().cards.size()) - 1};
-    const CardId card = hand.plays.last();
-    const int seat = tricks.last().seatOf(place.second, hand.seatCount());
-    const auto found = m_seen.find(place);
-    if (m_entering.removeOne(card)) {
-        // The watch's own entry.
-    } else if (found != m_seen.end() && found->match != card) {
-        // The user entered the card of a face seen there: learned, or taught again.
-        learn(card, *found);
-        found->match = card;
-    }
-    if (found != m_seen.end()) {
-        found->entered = true;
-        if (seat >= 0 && seat < 4) {
-            m_landingSum[seat] += found->box.center();
-            ++m_landings[seat];
+    if (plays < before) {
+        // Taken back (undo) or a new hand: a card of the table that is no longer
+        // in the record is not entered again by itself.
+        for (TableCard &card : m_table)
+            if (card.fate == TableCard::Fate::Entered && card.card && !hand.played(*card.card))
+                card.fate = TableCard::Fate::Old;
+        // A new hand: what waits from the last is no card of it; what came once it was over is.
+        for (TableCard &card : m_table)
+            if (plays == 0 && card.fate == TableCard::Fate::Waiting && !card.afterHand)
+                card.fate = TableCard::Fate::Old;
+        if (plays != before - 1)
+            m_readFor.clear(); // a new hand: nothing of the last is taught again
+        if (plays == 0) {
+            m_behind = false;
+            m_said.clear();
         }
+    } else if (plays == before + 1) {
+        const CardId card = hand.plays.last();
+        const QList<Trick> &tricks = m_cards.analysis().tricks;
+        const int seat = tricks.last().seatOf(int(tricks.last().cards.size()) - 1, hand.seatCount());
+        if (!m_entering.removeOne(card))
+            userEntered(card, seat, plays - 1);
+        else if (const auto it = std::find_if(m_table.cbegin(), m_table.cend(), [&](const TableCard &c) { return c.card == card; });
+                 it != m_table.cend() && m_cardSize.isValid()) {
+            m_places.add(seat, it->box.center(), m_last.size(), m_cardSize.width() / 3.0);
+            QDir().mkpath(QFileInfo(m_faces.placesFile(m_cardSize)).path());
+            m_places.save(m_faces.placesFile(m_cardSize));
+        }
+        // The trick that went is whole in the record again.
+        if (m_behind && !tricks.isEmpty() && tricks.last().cards.size() == hand.seatCount())
+            m_behind = false;
     }
     if (m_entering.isEmpty())
-        catchUp();
+        settle();
+    emit knownChanged();
 }
 
-std::optional<QRect> TableWatch::landing(int seat) const
+// Free: a card cleared by the user is its entry.
+void TableWatch::cardChanged(CardId card, CardState state)
 {
-    if (seat < 0 || seat >= 4 || m_landings[seat] == 0)
-        return std::nullopt;
-    return cardBox((m_landingSum[seat] / m_landings[seat]).toPoint());
+    if (m_cards.inGame() || state != CardState::Cleared || m_entering.contains(card))
+        return;
+    userEntered(card, std::nullopt, -1);
+    emit knownChanged();
+}
+
+// The user entered a card: the card on the table it is, learned when that is certain.
+void TableWatch::userEntered(CardId card, std::optional<int> seat, int index)
+{
+    // Entered again after an undo: the face the watch read for that entry is this card's.
+    if (const auto read = m_readFor.constFind(index); index >= 0 && read != m_readFor.cend()) {
+        const auto [misread, face] = *read;
+        m_readFor.remove(index);
+        if (misread != card) {
+            learn(card, face, misread);
+            for (TableCard &c : m_table)
+                if (c.card == misread && c.fate == TableCard::Fate::Old) {
+                    c.card = card;
+                    c.fate = TableCard::Fate::Entered;
+                }
+            return;
+        }
+    }
+    // The user was quicker than the watch: the card it had read is this one.
+    for (TableCard &c : m_table)
+        if (c.fate == TableCard::Fate::Waiting && c.card == card) {
+            c.fate = TableCard::Fate::Entered;
+            return;
+        }
+    QList<TableCard *> unknown;
+    for (TableCard &c : m_table)
+        if (c.fate == TableCard::Fate::Waiting && !c.card)
+            unknown << &c;
+    if (unknown.isEmpty()) {
+        // Entered before its card came to rest, or never shown: what comes next is not surely this.
+        m_inStep = false;
+        return;
+    }
+    // With the places known, the entry's card is the one at its seat's place.
+    TableCard *paired = unknown.first();
+    if (seat)
+        for (TableCard *c : unknown)
+            if (seatAt(c->box) == seat) {
+                paired = c;
+                break;
+            }
+    const bool ownPlace = !seat || !seatAt(paired->box) || seatAt(paired->box) == seat;
+    // Several waiting are the entries' in the order they came only when they came one look at a time.
+    bool oneByOne = true;
+    for (qsizetype i = 1; i < unknown.size(); ++i)
+        oneByOne = oneByOne && unknown[i]->look != unknown[i - 1]->look;
+    const bool certain = m_inStep && ownPlace && oneByOne && !paired->face.isNull();
+    paired->card = card;
+    paired->fate = TableCard::Fate::Entered;
+    if (!certain) {
+        qCDebug(lcWatch) << "Not learned, not certain which card is" << CardCode(card);
+        m_inStep = m_inStep && ownPlace && oneByOne;
+        return;
+    }
+    if (seat && m_cardSize.isValid()) {
+        m_places.add(*seat, paired->box.center(), m_last.size(), m_cardSize.width() / 3.0);
+        QDir().mkpath(QFileInfo(m_faces.placesFile(m_cardSize)).path());
+        m_places.save(m_faces.placesFile(m_cardSize));
+    }
+    if (!m_faces.faces(m_cardSize).contains(FaceBook::Key(card)))
+        learn(card, paired->face, std::nullopt);
+    // Taken back and entered otherwise, this entry's face is taught again.
+    m_readFor.insert(index, {card, paired->face});
+}
+
+// A face is kept under a card only when it fits no other learned card. A mend
+// (the user's entry after an undo) moves the face the watch misread to its card.
+void TableWatch::learn(CardId card, const QImage &face, std::optional<CardId> misread)
+{
+    if (face.isNull() || face.size() != m_cardSize)
+        return;
+    QMap<int, QImage> others = m_faces.faces(m_cardSize);
+    others.remove(FaceBook::Key(card));
+    if (misread) {
+        const QImage wrong = others.value(FaceBook::Key(*misread));
+        if (!wrong.isNull() && m_vision.compare(wrong, wrong.rect(), {face}).value(0).score > 0.97)
+            m_faces.unlearn(m_cardSize, *misread);
+        others.remove(FaceBook::Key(*misread));
+    }
+    const FaceReading like = ReadFace(m_vision, face, face.rect(), others, {});
+    if (like.card) {
+        note(ResString(TextId::WatchLookAlikeNote).arg(CardDisplayName(*like.card), CardDisplayName(card)));
+        return;
+    }
+    qCDebug(lcWatch) << "Learned" << CardCode(card) << "at" << m_cardSize;
+    m_faces.learn(m_cardSize, card, face);
+    emit knownChanged();
+}
+
+void TableWatch::note(const QString &text)
+{
+    qCDebug(lcWatch).noquote() << "Note:" << text;
+    if (m_said.contains(text))
+        return;
+    m_said.insert(text);
+    emit noted(text);
+}
+
+// The card the record lacks, for the user to enter: whose, and of which trick.
+void TableWatch::noteMissing()
+{
+    const int seat = m_cards.analysis().toPlay;
+    if (seat < 0)
+        return;
+    // The trick the record's next card belongs to, counted from one.
+    const QList<Trick> &tricks = m_cards.analysis().tricks;
+    const bool open = !tricks.isEmpty() && tricks.last().cards.size() < m_cards.hand().seatCount();
+    note(ResString(TextId::WatchEnterCardNote)
+             .arg(SeatName(m_cards.hand().game, seat))
+             .arg(tricks.size() + (open ? 0 : 1)));
 }

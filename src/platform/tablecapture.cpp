@@ -8,6 +8,7 @@
 #include <xcb/composite.h>
 #include <xcb/damage.h>
 #include <xcb/shm.h>
+#include <xcb/xfixes.h>
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -33,14 +34,26 @@ bool ExtensionsReady(xcb_connection_t *c)
     static const bool ready = [c] {
         const xcb_query_extension_reply_t *ext[] = {xcb_get_extension_data(c, &xcb_composite_id),
                                                      xcb_get_extension_data(c, &xcb_damage_id),
-                                                     xcb_get_extension_data(c, &xcb_shm_id)};
+                                                     xcb_get_extension_data(c, &xcb_xfixes_id)};
         for (const auto *e : ext)
             if (!e || !e->present)
                 return false;
         auto composite = Take(xcb_composite_query_version_reply(c, xcb_composite_query_version(c, 0, 2), nullptr));
         auto damage = Take(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
-        auto shm = Take(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
-        return composite && (composite->major_version > 0 || composite->minor_version >= 2) && damage && shm;
+        auto xfixes = Take(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 2, 0), nullptr));
+        return composite && (composite->major_version > 0 || composite->minor_version >= 2) && damage && xfixes;
+    }();
+    return ready;
+}
+
+// MIT-SHM spares a copy; a remote display has none, and a plain read does.
+bool SharedMemoryReady(xcb_connection_t *c)
+{
+    static const bool ready = [c] {
+        const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c, &xcb_shm_id);
+        if (!ext || !ext->present || qEnvironmentVariableIsSet("ORVANE_NO_SHM"))
+            return false;
+        return Take(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr)) != nullptr;
     }();
     return ready;
 }
@@ -125,12 +138,23 @@ QList<GameWindow> GameWindows()
     return windows;
 }
 
+std::optional<QPoint> PointerPosition()
+{
+    xcb_connection_t *c = XcbConnection();
+    if (!c)
+        return std::nullopt;
+    auto reply = Take(xcb_query_pointer_reply(c, xcb_query_pointer(c, XcbRoot(c)), nullptr));
+    return reply ? std::optional(QPoint(reply->root_x, reply->root_y)) : std::nullopt;
+}
+
 TableCapture::TableCapture(quint32 window, const QRect &area, QObject *parent)
     : QObject(parent), m_window(window), m_area(area)
 {
     m_stillTimer.setSingleShot(true);
     m_stillTimer.setInterval(StillMs);
     connect(&m_stillTimer, &QTimer::timeout, this, &TableCapture::readWhenStill);
+    m_pollTimer.setInterval(PollMs);
+    connect(&m_pollTimer, &QTimer::timeout, this, &TableCapture::poll);
 }
 
 TableCapture::~TableCapture()
@@ -147,7 +171,11 @@ void TableCapture::readWhenStill()
         return;
     if (image == m_unconfirmed) {
         m_unconfirmed = QImage();
-        emit still(image);
+        // A window that redraws without a change shows the same look again: nothing new to read.
+        if (image != m_confirmed) {
+            m_confirmed = image;
+            emit still(image);
+        }
         return;
     }
     m_unconfirmed = image;
@@ -172,8 +200,14 @@ bool TableCapture::start()
     xcb_composite_redirect_window(c, m_window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
     const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, m_window, XCB_CW_EVENT_MASK, &events);
+    // One event until the damage is taken: how often it is taken is ours to say.
     m_damage = xcb_generate_id(c);
-    xcb_damage_create(c, m_damage, m_window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    xcb_damage_create(c, m_damage, m_window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    m_region = xcb_generate_id(c);
+    xcb_xfixes_create_region(c, m_region, 0, nullptr);
+    m_areaRegion = xcb_generate_id(c);
+    const xcb_rectangle_t rect{int16_t(m_area.x()), int16_t(m_area.y()), uint16_t(m_area.width()), uint16_t(m_area.height())};
+    xcb_xfixes_create_region(c, m_areaRegion, 1, &rect);
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_started = true;
     // The first look: the table as it is.
@@ -185,21 +219,65 @@ void TableCapture::stop()
 {
     if (!m_started)
         return;
-    m_started = false;
-    QCoreApplication::instance()->removeNativeEventFilter(this);
     if (xcb_connection_t *c = XcbConnection()) {
         xcb_discard_reply(c, xcb_damage_destroy_checked(c, m_damage).sequence);
         xcb_discard_reply(c, xcb_composite_unredirect_window_checked(c, m_window, XCB_COMPOSITE_REDIRECT_AUTOMATIC).sequence);
         const uint32_t none = 0;
         xcb_discard_reply(c, xcb_change_window_attributes_checked(c, m_window, XCB_CW_EVENT_MASK, &none).sequence);
+    }
+    release();
+}
+
+// What the watch holds of its own, the window there or gone: the shared
+// memory, the regions, the timers and the event filter.
+void TableCapture::release()
+{
+    m_started = false;
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    m_stillTimer.stop();
+    m_pollTimer.stop();
+    if (xcb_connection_t *c = XcbConnection()) {
         if (m_segment)
             xcb_shm_detach(c, m_segment);
+        if (m_region)
+            xcb_xfixes_destroy_region(c, m_region);
+        if (m_areaRegion)
+            xcb_xfixes_destroy_region(c, m_areaRegion);
         xcb_flush(c);
     }
     if (m_shm)
         shmdt(m_shm);
     m_shm = nullptr;
     m_segment = 0;
+    m_shmSize = 0;
+    m_region = m_areaRegion = 0;
+}
+
+// Damage came: where, and whether it touched the trick area. While it keeps
+// coming, only the area's part is taken on each poll, so that damage beside
+// the area, left in place, sends no event; every few polls all of it is taken,
+// and once none came the window is left alone until it changes again.
+void TableCapture::poll()
+{
+    xcb_connection_t *c = XcbConnection();
+    if (!c || !m_started || !m_mapped) {
+        m_pollTimer.stop();
+        return;
+    }
+    const bool whole = !m_pollTimer.isActive() || ++m_polls % 8 == 0;
+    xcb_damage_subtract(c, m_damage, whole ? xcb_xfixes_region_t(XCB_NONE) : m_areaRegion, m_region);
+    auto reply = Take(xcb_xfixes_fetch_region_reply(c, xcb_xfixes_fetch_region(c, m_region), nullptr));
+    const int count = reply ? xcb_xfixes_fetch_region_rectangles_length(reply.get()) : 0;
+    const xcb_rectangle_t *rects = reply ? xcb_xfixes_fetch_region_rectangles(reply.get()) : nullptr;
+    bool inArea = false;
+    for (int i = 0; i < count; ++i)
+        inArea = inArea || QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height).intersects(m_area);
+    if (inArea)
+        m_stillTimer.start();
+    if (whole && count == 0)
+        m_pollTimer.stop();
+    else if (!m_pollTimer.isActive())
+        m_pollTimer.start();
 }
 
 QImage TableCapture::grab()
@@ -208,6 +286,8 @@ QImage TableCapture::grab()
     if (!c || !m_started || !m_mapped)
         return {};
     const qsizetype bytes = qsizetype(m_area.width()) * m_area.height() * 4;
+    if (!SharedMemoryReady(c))
+        return grabPlain();
     if (bytes > m_shmSize) {
         if (m_segment)
             xcb_shm_detach(c, m_segment);
@@ -253,6 +333,30 @@ QImage TableCapture::grab()
     return image.copy();
 }
 
+// Without MIT-SHM: the same pixels through the connection.
+QImage TableCapture::grabPlain()
+{
+    xcb_connection_t *c = XcbConnection();
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_composite_name_window_pixmap(c, m_window, pixmap);
+    xcb_generic_error_t *error = nullptr;
+    auto reply = Take(xcb_get_image_reply(c,
+                                          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, int16_t(m_area.x()),
+                                                        int16_t(m_area.y()), uint16_t(m_area.width()),
+                                                        uint16_t(m_area.height()), ~0u),
+                                          &error));
+    xcb_free_pixmap(c, pixmap);
+    const qsizetype bytes = qsizetype(m_area.width()) * m_area.height() * 4;
+    if (!reply || xcb_get_image_data_length(reply.get()) < bytes) {
+        qCDebug(lcWatch) << "The trick area cannot be read: X error" << (error ? error->error_code : 0);
+        std::free(error);
+        return {};
+    }
+    return QImage(xcb_get_image_data(reply.get()), m_area.width(), m_area.height(), m_area.width() * 4,
+                  QImage::Format_RGB32)
+        .copy();
+}
+
 bool TableCapture::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (eventType != "xcb_generic_event_t")
@@ -266,9 +370,8 @@ bool TableCapture::nativeEventFilter(const QByteArray &eventType, void *message,
         if (notify->damage != m_damage)
             return false;
         // Only a change of the trick area wakes the watch; the clock beside it does not.
-        const QRect changed(notify->area.x, notify->area.y, notify->area.width, notify->area.height);
-        if (changed.intersects(m_area) && m_mapped)
-            m_stillTimer.start();
+        if (m_mapped && !m_pollTimer.isActive())
+            poll();
         return true;
     }
     switch (type) {
@@ -283,6 +386,11 @@ bool TableCapture::nativeEventFilter(const QByteArray &eventType, void *message,
             m_area = QRect(qRound(m_area.x() * sx), qRound(m_area.y() * sy), qRound(m_area.width() * sx),
                            qRound(m_area.height() * sy)) & QRect(QPoint(), size);
             m_size = size;
+            if (xcb_connection_t *c = XcbConnection(); c && m_areaRegion) {
+                const xcb_rectangle_t rect{int16_t(m_area.x()), int16_t(m_area.y()), uint16_t(m_area.width()),
+                                           uint16_t(m_area.height())};
+                xcb_xfixes_set_region(c, m_areaRegion, 1, &rect);
+            }
             emit resized();
             m_stillTimer.start();
         }
@@ -302,10 +410,9 @@ bool TableCapture::nativeEventFilter(const QByteArray &eventType, void *message,
         }
         return false;
     case XCB_DESTROY_NOTIFY:
-        if (reinterpret_cast<xcb_destroy_notify_event_t *>(event)->window == m_window) {
-            m_started = false;
-            QCoreApplication::instance()->removeNativeEventFilter(this);
-            m_stillTimer.stop();
+        if (reinterpret_cast<xcb_destroy_notify_event_t *>(event)->window == m_window && m_started) {
+            // Its damage went with it; what is ours goes now.
+            release();
             emit gone();
         }
         return false;
@@ -324,6 +431,10 @@ QList<GameWindow> GameWindows()
 {
     return {};
 }
+std::optional<QPoint> PointerPosition()
+{
+    return std::nullopt;
+}
 TableCapture::TableCapture(quint32 window, const QRect &area, QObject *parent)
     : QObject(parent), m_window(window), m_area(area)
 {
@@ -334,7 +445,13 @@ bool TableCapture::start()
     return false;
 }
 void TableCapture::stop() {}
+void TableCapture::release() {}
+void TableCapture::poll() {}
 QImage TableCapture::grab()
+{
+    return {};
+}
+QImage TableCapture::grabPlain()
 {
     return {};
 }

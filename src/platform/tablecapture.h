@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <optional>
+
 // A game's window as the user can pick it.
 struct GameWindow {
     quint32 id = 0;
@@ -17,16 +19,20 @@ struct GameWindow {
 };
 
 // Whether the table of a game can be watched here: X11, with the Composite,
-// Damage and MIT-SHM extensions.
+// Damage and XFixes extensions (MIT-SHM spares a copy where the server has it).
 enum class CaptureSupport { Ready, NoX11, NoExtensions };
 CaptureSupport TableCaptureSupport();
 
 // The other programs' windows on the screen, topmost first (none off X11).
 QList<GameWindow> GameWindows();
+// The pointer on the screen in the X server's pixels (none off X11).
+std::optional<QPoint> PointerPosition();
 
 // Reads a rectangle of one window's own pixels, whatever covers it on the screen
-// (Composite), when the window manager's Damage events say it changed and it
-// has been still for a moment; a still table costs nothing.
+// (Composite), when Damage says it changed and two reads a moment apart agree.
+// A still window costs nothing; one that redraws all the time (a browser, an
+// OpenGL game) is asked about its damage on a clock of our own, about ten times
+// a second, and its damage beside the rectangle is never read.
 class TableCapture : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
@@ -34,6 +40,8 @@ public:
     // A card sliding in damages its area on every frame: read once it has rested
     // this long, and taken once a second read as long after shows the same.
     static constexpr int StillMs = 60;
+    // While damage keeps coming, how often it is asked where.
+    static constexpr int PollMs = 110;
 
     TableCapture(quint32 window, const QRect &area, QObject *parent = nullptr);
     ~TableCapture() override;
@@ -58,12 +66,20 @@ signals:
 
 private:
     void stop();
+    void release();
     void readWhenStill();
+    void poll();
+    QImage grabPlain();
     quint32 m_window;
     QRect m_area;
     QImage m_unconfirmed; // read once still, waiting for a second read to agree
+    QImage m_confirmed;   // the last look handed on
     QSize m_size;
     QTimer m_stillTimer;
+    QTimer m_pollTimer;
+    int m_polls = 0;
+    quint32 m_region = 0;     // the damage taken on each poll
+    quint32 m_areaRegion = 0; // the trick area, as a region of the server's
     bool m_started = false;
     bool m_mapped = true;
     quint32 m_damage = 0;

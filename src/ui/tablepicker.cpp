@@ -27,22 +27,39 @@ TablePicker::TablePicker(QList<GameWindow> windows)
 
 void TablePicker::start()
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    // A still picture: the user picks from what was on the screen as the command began.
-    m_screen = screen->grabWindow(0);
-    setGeometry(screen->geometry());
+    // A still picture: the user picks from what was on the screens as the command began.
+    QRect all;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        m_screens.append({screen->geometry(), screen->grabWindow(0)});
+        all |= screen->geometry();
+    }
+    setGeometry(all);
     if (!m_windows.isEmpty())
         m_hover = 0;
     say();
-    showFullScreen();
+    if (QGuiApplication::screens().size() == 1)
+        showFullScreen();
+    else
+        show(); // across all of them
     raise();
     activateWindow();
     setFocus();
 }
 
+// The server's pixels in this window's own coordinates.
 QRect TablePicker::local(const QRect &global) const
 {
-    return global.translated(-geometry().topLeft());
+    const qreal ratio = devicePixelRatioF();
+    return QRectF(QPointF(global.topLeft()) / ratio, QSizeF(global.size()) / ratio).toRect().translated(-geometry().topLeft());
+}
+
+// Where the pointer is in the server's pixels: asked of the server, which
+// knows them whatever Qt's scale.
+QPoint TablePicker::pointer(const QMouseEvent *event) const
+{
+    if (const std::optional<QPoint> point = PointerPosition())
+        return *point;
+    return (event->globalPosition() * devicePixelRatioF()).toPoint();
 }
 
 int TablePicker::windowAt(QPoint global) const
@@ -84,13 +101,17 @@ void TablePicker::take(const QRect &global)
 void TablePicker::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.drawPixmap(rect(), m_screen);
+    for (const auto &[place, picture] : std::as_const(m_screens))
+        p.drawPixmap(place.translated(-geometry().topLeft()), picture);
     p.fillRect(rect(), QColor(0, 0, 0, 90));
     const int shown = m_chosen >= 0 ? m_chosen : m_hover;
     if (shown >= 0) {
         const QRect window = local(m_windows[shown].place);
-        p.drawPixmap(window, m_screen, QRectF(window.topLeft() * m_screen.devicePixelRatio(),
-                                               window.size() * m_screen.devicePixelRatio()));
+        p.save();
+        p.setClipRect(window);
+        for (const auto &[place, picture] : std::as_const(m_screens))
+            p.drawPixmap(place.translated(-geometry().topLeft()), picture);
+        p.restore();
         p.setPen(QPen(QColor(255, 200, 0), 3));
         p.drawRect(window.adjusted(1, 1, -2, -2));
     }
@@ -114,7 +135,7 @@ void TablePicker::paintEvent(QPaintEvent *)
 
 void TablePicker::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint global = event->globalPosition().toPoint();
+    const QPoint global = pointer(event);
     if (m_chosen < 0) {
         const int hover = windowAt(global);
         if (hover != m_hover) {
@@ -130,7 +151,7 @@ void TablePicker::mouseMoveEvent(QMouseEvent *event)
 void TablePicker::mousePressEvent(QMouseEvent *event)
 {
     if (m_chosen >= 0 && event->button() == Qt::LeftButton) {
-        m_dragFrom = event->globalPosition().toPoint();
+        m_dragFrom = pointer(event);
         m_drag = QRect(m_dragFrom, QSize(1, 1));
         m_dragging = true;
     }
@@ -140,7 +161,7 @@ void TablePicker::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const QPoint global = event->globalPosition().toPoint();
+    const QPoint global = pointer(event);
     if (m_chosen < 0) {
         choose(windowAt(global));
         return;

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -24,6 +25,34 @@ QString &FacesRoot()
     static QString root;
     return root;
 }
+
+// How long the rectangle watched is shown when watching starts.
+constexpr int FlashMs = 1500;
+
+// The rectangle watched, framed on the screen for a moment: the user sees what
+// was taken. Clicks go through it to the game.
+class AreaFlash : public QWidget {
+public:
+    explicit AreaFlash(const QRect &logical)
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                               | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus)
+    {
+        setObjectName(QStringLiteral("watchedAreaFlash"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_DeleteOnClose);
+        setGeometry(logical.adjusted(-3, -3, 3, 3));
+        QTimer::singleShot(FlashMs, this, &QWidget::close);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(QColor(255, 200, 0), 3));
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+};
 
 QAction *NewAction(QMenu *menu, const char *name, TextId caption)
 {
@@ -67,27 +96,23 @@ TableWatcher::~TableWatcher()
     m_capture.reset();
 }
 
-// Watching needs a game (a card seen is the play of the seat whose turn it is)
-// and an X11 display with the extensions that read a window's own pixels.
+// Watching needs an X11 display with the extensions that read a window's own
+// pixels. In a game a card seen is the play of the seat whose turn it is; in
+// Free it is cleared.
 void TableWatcher::follow()
 {
     const CaptureSupport support = m_support.value_or(CaptureSupport::Ready);
-    const bool inGame = m_cards.inGame();
     QString why;
     if (support == CaptureSupport::NoX11)
         why = ResString(TextId::WatchNeedsX11);
     else if (support == CaptureSupport::NoExtensions)
         why = ResString(TextId::WatchNeedsExtensions);
-    else if (!inGame)
-        why = ResString(TextId::WatchGameFirst);
     watchAction->setEnabled(why.isEmpty() && !m_picker);
     watchAction->setToolTip(why);
     watchAction->setStatusTip(why);
     stopAction->setVisible(watching());
     const QString program = watching() ? m_program : Settings().WatchClass;
     forgetAction->setEnabled(!program.isEmpty() && support == CaptureSupport::Ready);
-    if (!inGame && watching())
-        stop();
 }
 
 void TableWatcher::pick()
@@ -132,7 +157,7 @@ bool TableWatcher::watch(const GameWindow &window, const QRect &area)
     m_watch = std::make_unique<TableWatch>(m_cards, *m_vision, *m_faces);
     connect(m_watch.get(), &TableWatch::enter, this, &TableWatcher::enter);
     connect(m_watch.get(), &TableWatch::knownChanged, this, &TableWatcher::showStatus);
-    connect(m_watch.get(), &TableWatch::noted, this, [this] { note(ResString(TextId::CardNotSeenNote)); });
+    connect(m_watch.get(), &TableWatch::noted, this, &TableWatcher::note);
     connect(capture.get(), &TableCapture::still, m_watch.get(), &TableWatch::look);
     connect(capture.get(), &TableCapture::resized, this, [this] {
         m_watch->restart();
@@ -144,6 +169,10 @@ bool TableWatcher::watch(const GameWindow &window, const QRect &area)
         stop();
         note(ResString(TextId::WatchWindowGone));
     });
+    // The server's pixels in Qt's, as the strip's screen scales them.
+    const qreal ratio = m_strip->devicePixelRatioF();
+    const QRect shown = capture->area().translated(window.place.topLeft());
+    (new AreaFlash(QRectF(QPointF(shown.topLeft()) / ratio, QSizeF(shown.size()) / ratio).toRect()))->show();
     m_capture = std::move(capture);
     showStatus();
     follow();
@@ -170,8 +199,13 @@ void TableWatcher::showStatus()
     }
     const int known = m_watch->known();
     const int deck = m_cards.deck();
-    m_panel->showWatching(ResString(TextId::WatchingLine).arg(known).arg(deck),
-                          ResString(TextId::WatchingSpoken).arg(m_program).arg(known).arg(deck));
+    // A card the watch saw and cannot name: the user knows it waits for an entry.
+    if (const int waiting = m_watch->waiting())
+        m_panel->showWatching(ResString(TextId::WatchingWaitingLine).arg(known).arg(deck).arg(waiting),
+                              ResString(TextId::WatchingWaitingSpoken).arg(m_program).arg(known).arg(deck).arg(waiting));
+    else
+        m_panel->showWatching(ResString(TextId::WatchingLine).arg(known).arg(deck),
+                              ResString(TextId::WatchingSpoken).arg(m_program).arg(known).arg(deck));
 }
 
 void TableWatcher::note(const QString &text)
@@ -190,7 +224,7 @@ void TableWatcher::forget()
                           return;
                       if (watching() && program == m_program) {
                           m_faces->forget();
-                          m_watch->restart();
+                          m_watch->forgotten();
                       } else {
                           FaceBook(FacesRoot().isEmpty() ? FaceBook::DefaultRoot() : FacesRoot(), program).forget();
                       }

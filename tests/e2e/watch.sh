@@ -104,6 +104,10 @@ start_strip() {
 watched() { # watched KNOWN: the panel's watching line, in words
     said "Watching the table of orvane-test-table: $1 of 52 cards known"
 }
+# A card at rest that the strip cannot name yet: entered once the strip has seen it.
+waits() {
+    said "Watching the table of orvane-test-table: $1 of 52 cards known, 1 on the table to enter"
+}
 
 teach() {
     first_run_quiet "[Sounds]
@@ -134,6 +138,7 @@ Game=Hearts
     for n in "${!tricks[@]}"; do
         for i in 1 2 3 4; do
             code=$(next_card)
+            waits "$known"
             if [ "$code" = kc ]; then
                 enter qc
                 said "Trick: South Queen of Clubs"
@@ -194,8 +199,11 @@ Game=Hearts
 
     # The first trick typed; the table moved: the second read as before.
     leader=3
-    typed() { # the table's next card, typed once it rests, and learned
-        enter "$(next_card)"
+    typed() { # the table's next card, typed once the strip saw it rest, and learned
+        local code
+        code=$(next_card)
+        waits "$known"
+        enter "$code"
         watched $((known += 1))
     }
     known=0
@@ -218,6 +226,7 @@ Game=Hearts
     wait "$table_pid" || true
     table_pid=
     said "The watched window closed: watching stopped. Nothing entered is lost."
+    check "no shared memory kept after the watched window" "$(grep -c SYSV "/proc/$app_pid/maps" || true)" 0
     said "Trick: West $(card_name "$code")"
     said "South: 2 tricks, 0 points"
     names=$(atspi_names)

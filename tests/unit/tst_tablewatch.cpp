@@ -74,12 +74,13 @@ QPoint Spot(int seat)
 struct Table {
     QImage felt = Felt();
     QList<std::pair<int, CardId>> trick;
+    QMap<int, QPoint> raised; // a seat's card shown off its place, as games show a trick's best card
     QImage look() const
     {
         QImage image = felt;
         QPainter p(&image);
         for (const auto &[seat, card] : trick)
-            p.drawImage(Spot(seat), Face(card));
+            p.drawImage(Spot(seat) + raised.value(seat), Face(card));
         return image;
     }
 };
@@ -92,6 +93,7 @@ struct Watch {
     std::unique_ptr<TableWatch> watch;
     Table table;
     QList<CardId> entered;
+    QStringList notes;
 
     explicit Watch(Game game = Game::Hearts, int firstLeader = North, const QImage &first = {})
     {
@@ -101,13 +103,17 @@ struct Watch {
         vision = module->createVision();
         HandRecord hand = NewHandRecord(game, South);
         hand.firstLeader = firstLeader;
-        cards.startGame(hand, 52);
+        cards.startGame(hand, game == Game::Skat ? 32 : 52);
         watch = std::make_unique<TableWatch>(cards, *vision, faces);
-        // As the strip does: the watch's entry is a typed code's.
+        // As the strip does: the watch's entry is a typed code's, a left click's in Free.
         QObject::connect(watch.get(), &TableWatch::enter, watch.get(), [this](CardId card) {
             entered << card;
-            cards.play(card);
+            if (cards.inGame())
+                cards.play(card);
+            else
+                cards.apply(card, CardAction::Clear);
         });
+        QObject::connect(watch.get(), &TableWatch::noted, watch.get(), [this](const QString &note) { notes << note; });
         watch->look(first.isNull() ? table.look() : first);
     }
     // A card comes to rest in front of the seat whose turn it is.
@@ -133,6 +139,21 @@ struct Watch {
 };
 
 const QStringList FirstTrick{"2C", "KC", "9C", "AC"};
+
+// The learned faces that are not the picture of the card they are kept under.
+QStringList WrongFaces(Watch &w)
+{
+    QStringList wrong;
+    const QMap<int, QImage> faces = w.faces.faces(CardSize);
+    for (auto it = faces.cbegin(); it != faces.cend(); ++it) {
+        const CardId card = FaceBook::FromKey(it.key());
+        const QRect inner = QRect(QPoint(), CardSize).adjusted(4, 4, -4, -4);
+        const QImage right = Face(card).copy(inner);
+        if (w.vision->changedShare(right, it->copy(inner), right.rect()) > 0.01)
+            wrong << CardCode(card);
+    }
+    return wrong;
+}
 
 // Looks recorded at the test table with third-party decks: a trick of Hearts led
 // by West, gathered, and the next lead; each picture with the card that came to rest.
@@ -256,6 +277,11 @@ private slots:
         QVERIFY2(!faces.contains(FaceBook::Key(Card("QC"))), "the queen's wrong face is gone");
         w.lands("9C");
         QCOMPARE(w.entered.last(), Card("9C"));
+        // The next face the user teaches is the card that came, not a neighbour of the mend.
+        w.lands("5C");
+        QCOMPARE(w.cards.play(Card("5C")), PlayRefusal::None);
+        QCOMPARE(WrongFaces(w), QStringList{});
+        QCOMPARE(w.faces.known(CardSize), 5);
     }
 
     void aTrickGoneBeforeAllItsCardsWereSeenIsNoted()
@@ -291,16 +317,13 @@ private slots:
         // A card already played cannot be played again: a game that shows it once
         // more (moved, or raised as the trick's winner) enters nothing, and the next card is the next play.
         w.lands("2C");
-        QImage raised = w.table.look();
-        QPainter r(&raised);
-        r.drawImage(Spot(North) - QPoint(0, 4), Face(Card("2C")));
-        r.end();
+        w.table.raised[North] = QPoint(0, -4);
         // Raised and kept so (looks come on every change of the table, the clock's aside).
         for (int i = 0; i < 3; ++i) {
-            QPainter glint(&raised);
-            glint.fillRect(QRect(2, 2 + i, 3, 3), Qt::white);
+            QPainter glint(&w.table.felt);
+            glint.fillRect(QRect(2, 2 + i * 4, 3, 3), Qt::white);
             glint.end();
-            w.watch->look(raised);
+            w.watch->look(w.table.look());
         }
         w.lands("KC");
         QCOMPARE(w.entered, (QList<CardId>{Card("2C"), Card("KC")}));
@@ -313,15 +336,13 @@ private slots:
         Watch w;
         w.lands("2C");
         w.cards.play(Card("2C"));
-        QImage raised = w.table.look();
-        QPainter r(&raised);
-        r.drawImage(Spot(North) - QPoint(0, 4), Face(Card("2C")));
-        r.end();
-        w.watch->look(raised);
+        w.table.raised[North] = QPoint(0, -4);
+        w.watch->look(w.table.look());
         w.lands("KC");
         w.cards.play(Card("KC"));
         QCOMPARE(w.faces.known(CardSize), 2);
         w.cards.newHand(QStringLiteral("New Hand"));
+        w.table.raised.clear();
         w.gathered();
         w.lands("2C");
         w.lands("KC");
@@ -384,6 +405,169 @@ private slots:
         QCOMPARE(w.entered, (QList<CardId>{Card("2C"), Card("KC")}));
     }
 
+    // An entry typed before its card came to rest, and cards that came in one
+    // look, are paired with no face: what comes next is not surely that card.
+    void onlyACertainPairingTeaches()
+    {
+        Watch w;
+        QCOMPARE(w.cards.play(Card("2C")), PlayRefusal::None); // typed before the table shows it
+        w.lands("2C", North);
+        w.lands("KC");
+        QCOMPARE(w.cards.play(Card("KC")), PlayRefusal::None);
+        QCOMPARE(WrongFaces(w), QStringList{});
+        // Two at once, where no seat's place is known yet: their order is not shown.
+        w.table.trick << std::pair{South, Card("9C")} << std::pair{West, Card("AC")};
+        w.watch->look(w.table.look());
+        QCOMPARE(w.cards.play(Card("9C")), PlayRefusal::None);
+        QCOMPARE(w.cards.play(Card("AC")), PlayRefusal::None);
+        w.gathered();
+        QCOMPARE(WrongFaces(w), QStringList{});
+        // In step again once the table and the record both show no open trick:
+        // one card came, one entry, learned.
+        const int known = w.faces.known(CardSize);
+        w.lands("3D");
+        QCOMPARE(w.cards.play(Card("3D")), PlayRefusal::None);
+        QCOMPARE(w.faces.known(CardSize), known + 1);
+        QCOMPARE(WrongFaces(w), QStringList{});
+    }
+
+    // A face read is checked against the record before it is entered: a suit its
+    // seat showed out of, a card the user holds. The note names the card and why, once.
+    void aReadAgainstTheRecordIsNotEntered()
+    {
+        Watch w;
+        w.teach({"2C", "3D", "9C", "AC"}); // East shows out of clubs; West wins
+        w.teach({"5C", "6C", "7C", "8C"});
+        w.cards.newHand(QStringLiteral("New Hand"));
+        for (const QString &code : {"2C", "3D", "9C", "AC"})
+            w.lands(code);
+        w.gathered();
+        w.lands("5C", West);
+        w.lands("6C", North);
+        w.lands("7C", East);
+        w.watch->look(w.table.look()); // looked at again: said once
+        QCOMPARE(w.entered, Cards("2C 3D 9C AC 5C 6C"));
+        QCOMPARE(w.notes, QStringList{"Seven of Clubs seen for East, who showed out of Clubs: not entered."});
+
+        // The trick went with East's card not entered: the note names it.
+        w.gathered();
+        QCOMPARE(w.notes.last(), QStringLiteral("Enter East's card of trick 2."));
+        // The user's own card, seen for another seat.
+        w.cards.newHand(QStringLiteral("New Hand"));
+        w.cards.apply(Card("3D"), CardAction::Mark);
+        w.lands("2C");
+        w.lands("3D");
+        QCOMPARE(w.entered.mid(6), Cards("2C"));
+        QCOMPARE(w.notes.size(), 3);
+        QVERIFY2(w.notes.last().contains("Three of Diamonds"), qPrintable(w.notes.last()));
+    }
+
+    // Where each seat's cards rest is kept with the faces: a card at another
+    // seat's place means the record is out of step, and nothing is entered.
+    void seatPlacesAreKeptAndTellWhoseACardIs()
+    {
+        Watch w;
+        w.teach(FirstTrick);
+        QVERIFY(QFile::exists(w.faces.placesFile(CardSize)));
+        w.watch->restart(); // as the next start: places and faces from disk
+        w.cards.newHand(QStringLiteral("New Hand"));
+        w.watch->look(w.table.look());
+        w.lands("KC", East); // North is to lead
+        QCOMPARE(w.entered, QList<CardId>{});
+        QCOMPARE(w.notes, QStringList{"King of Clubs seen at East's place while North is to play: the record is out "
+                                      "of step, nothing entered."});
+        // The user enters North's card: the record is in step, and East's card goes in.
+        QCOMPARE(w.cards.play(Card("7C")), PlayRefusal::None);
+        QCOMPARE(w.entered, Cards("KC"));
+    }
+
+    // Skat's first lead shows as the game is announced: held until the strip
+    // knows the declarer, then entered; a new hand meanwhile keeps it.
+    void cardsSeenBeforeTheGameIsSetWait()
+    {
+        Watch w(Game::Skat, Forehand);
+        HandRecord set = w.cards.hand();
+        set.skatDeclarer = Middlehand;
+        w.cards.changeHand(set, QStringLiteral("Declarer"));
+        for (const QString &trick : {"JC AS 7S", "JS 8S 9S", "JH TS KS", "JD QS 7H", "AH TH KH", "QH 9H 8H",
+                                     "AC TC KC", "QC 9C 8C", "AD TD KD", "QD 9D 8D"})
+            w.teach(trick.split(' '));
+        QVERIFY(w.cards.analysis().over);
+        w.lands("JC", Forehand); // the next game's lead
+        w.cards.newHand(QStringLiteral("New Hand")); // pressed after the lead was on the table
+        QCOMPARE(w.entered, QList<CardId>{});
+        set = w.cards.hand();
+        set.skatDeclarer = Rearhand;
+        w.cards.changeHand(set, QStringLiteral("Declarer"));
+        QCOMPARE(w.entered, Cards("JC"));
+        w.lands("AS");
+        QCOMPARE(w.entered, Cards("JC AS"));
+    }
+
+    void forgettingStartsLearningAtOnce()
+    {
+        Watch w;
+        w.teach(FirstTrick);
+        w.faces.forget();
+        w.watch->forgotten();
+        w.cards.newHand(QStringLiteral("New Hand"));
+        w.lands("2C");
+        QCOMPARE(w.entered, QList<CardId>{});
+        QCOMPARE(w.cards.play(Card("2C")), PlayRefusal::None);
+        QCOMPARE(w.faces.known(CardSize), 1);
+    }
+
+    // Free: no seats, no record; every card seen is cleared, for any game.
+    void inFreeEveryCardSeenIsCleared()
+    {
+        Watch w(Game::Free);
+        w.lands("2C", North);
+        w.cards.apply(Card("2C"), CardAction::Clear);
+        QCOMPARE(w.faces.known(CardSize), 1);
+        w.cards.setState(Card("2C"), CardState::Normal);
+        w.gathered();
+        w.lands("2C", West);
+        QCOMPARE(w.entered, Cards("2C"));
+        QCOMPARE(w.cards.state(Card("2C")), CardState::Cleared);
+    }
+
+    // What real tables do besides laying cards: a box over the seats, the
+    // trick's best card enlarged, the skat shown face up. None is a card played.
+    void whatRealTablesShowIsNoPlay()
+    {
+        Watch w;
+        w.teach(FirstTrick);
+        w.teach(SecondTrick);
+        w.cards.newHand(QStringLiteral("New Hand"));
+        // A box over the table, then gone: the table drawn anew.
+        QImage box = w.table.look();
+        QPainter b(&box);
+        b.fillRect(QRect(60, 40, 180, 120), QColor(0xee, 0xee, 0xe8));
+        b.end();
+        w.watch->look(box);
+        w.watch->look(w.table.look());
+        for (const QString &code : FirstTrick)
+            w.lands(code);
+        // The winner enlarged over its place.
+        QImage enlarged = w.table.look();
+        QPainter e(&enlarged);
+        e.drawImage(QRect(Spot(West) - QPoint(7, 10), CardSize * 1.3), Face(Card("AC")));
+        e.end();
+        w.watch->look(enlarged);
+        w.gathered();
+        // The skat face up, two cards side by side where no seat's card rests.
+        w.table.trick = {{North, Card("5C")}};
+        QImage skat = w.table.felt;
+        QPainter k(&skat);
+        k.drawImage(QPoint(4, 150), Face(Card("3D")));
+        k.drawImage(QPoint(52, 150), Face(Card("JD")));
+        k.end();
+        w.watch->look(skat);
+        w.gathered();
+        QCOMPARE(w.entered, Cards("2C KC 9C AC"));
+        QCOMPARE(WrongFaces(w), QStringList{});
+    }
+
     void recordedDecksAreLearnedInOneHandAndReadInTheNext_data()
     {
         QTest::addColumn<QString>("set");
@@ -444,6 +628,14 @@ private slots:
         Face(Card("AS")).save(folder + "/XX.png");                      // no card
         Face(Card("AS")).save(folder + "/AS.png");
         QDir().mkpath(dir.path() + "/test-table/huge");
+        QFile places(folder + "/places.txt");
+        QVERIFY(places.open(QIODevice::WriteOnly));
+        places.write("0 0.5 0.2 3\nseven 1 2 3\n1 7.5 0.5 2\n\0\xff\n");
+        places.close();
+        SeatPlaces seats;
+        QVERIFY(seats.load(folder + "/places.txt"));
+        QCOMPARE(seats.seatAt(QPointF(150, 44), QSizeF(300, 220), 15), std::optional<int>(North));
+        QCOMPARE(seats.placeOf(East, QSizeF(300, 220)), std::nullopt);
         FaceBook faces(dir.path(), "test-table");
         QCOMPARE(faces.known(CardSize), 1);
         QCOMPARE(faces.sizes(), QList<QSize>{CardSize});

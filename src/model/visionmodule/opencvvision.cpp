@@ -86,7 +86,10 @@ public:
         if (cv::countNonZero(mask) == 0)
             return {};
         // A lone pixel is noise, not a card.
-        cv::morphologyEx(mask, mask, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {2, 2}));
+        // An opening by two pixels, anchored so that it shifts nothing: a box is to the pixel.
+        const cv::Mat pair = cv::getStructuringElement(cv::MORPH_RECT, {2, 2});
+        cv::erode(mask, mask, pair, {0, 0});
+        cv::dilate(mask, mask, pair, {1, 1});
         cv::dilate(mask, mask, cv::getStructuringElement(cv::MORPH_RECT, {2 * JoinRadius + 1, 2 * JoinRadius + 1}));
         cv::Mat labels, stats, centroids;
         const int count = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
