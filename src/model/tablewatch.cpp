@@ -177,7 +177,7 @@ int TableWatch::known()
 
 int TableWatch::waiting() const
 {
-    return int(std::count_if(m_table.cbegin(), m_table.cend(), [](const TableCard &c) {
+    return int(m_left.size() + std::count_if(m_table.cbegin(), m_table.cend(), [](const TableCard &c) {
         return c.fate == TableCard::Fate::Waiting && !c.card;
     }));
 }
@@ -239,9 +239,12 @@ void TableWatch::look(const QImage &area)
             m_table[i].box = moved->box;
             m_table[i].face = moved->face;
             came.erase(moved);
-        } else {
-            m_table.removeAt(i);
+            continue;
         }
+        // Gone before the user entered it: the entry still tells its face.
+        if (m_table[i].fate == TableCard::Fate::Waiting && !m_table[i].card)
+            m_left.prepend(m_table[i]);
+        m_table.removeAt(i);
     }
     const bool gathered = hadCards && std::none_of(m_table.cbegin(), m_table.cend(), inPlay);
     if (gathered) {
@@ -283,7 +286,8 @@ bool TableWatch::stillThere(const QImage &area, qsizetype index, const QList<Tab
             return false;
         cover |= other.box;
     }
-    const QRect part = VisiblePart(card.box, cover);
+    // Kept off the later cards' edges, where their shadows fall.
+    const QRect part = VisiblePart(card.box, cover.isNull() ? cover : cover.adjusted(-Slack, -Slack, Slack, Slack));
     if (part.isEmpty())
         return true; // hidden under the later ones: gone with them
     const QRect seen = part.translated(card.box.topLeft());
@@ -292,7 +296,7 @@ bool TableWatch::stillThere(const QImage &area, qsizetype index, const QList<Tab
     if (card.face.isNull() || !area.rect().contains(seen))
         return m_vision.changedShare(m_last, area, seen) < 0.5;
     const QImage shown = area.copy(seen);
-    return m_vision.changedShare(card.face.copy(part), shown, shown.rect()) < 0.1;
+    return m_vision.changedShare(card.face.copy(part), shown, shown.rect()) < 0.3;
 }
 
 // The first card seen whole tells the cards' size.
@@ -528,6 +532,17 @@ std::optional<int> TableWatch::seatAt(const QRect &box) const
     return m_places.seatAt(box.center(), m_last.size(), m_cardSize.width() / 3.0);
 }
 
+// An entry's card rested there: where that seat's cards rest, kept at once.
+void TableWatch::keepPlace(int seat, const QRect &box)
+{
+    if (!m_cardSize.isValid())
+        return;
+    m_places.add(seat, box.center(), m_last.size(), m_cardSize.width() / 3.0);
+    const QString file = m_faces.placesFile(m_cardSize);
+    if (!QDir().mkpath(QFileInfo(file).path()) || !m_places.save(file))
+        qCWarning(lcWatch).noquote() << "The seats' places cannot be kept in" << file;
+}
+
 // Step four, check: why a card seen cannot be the seat's play (empty: it can).
 QString TableWatch::checkPlay(CardId card, int seat) const
 {
@@ -646,6 +661,7 @@ void TableWatch::handChanged()
         if (plays == 0) {
             m_behind = false;
             m_said.clear();
+            m_left.clear();
         }
     } else if (plays == before + 1) {
         const CardId card = hand.plays.last();
@@ -655,13 +671,13 @@ void TableWatch::handChanged()
             userEntered(card, seat, plays - 1);
         else if (const auto it = std::find_if(m_table.cbegin(), m_table.cend(), [&](const TableCard &c) { return c.card == card; });
                  it != m_table.cend() && m_cardSize.isValid()) {
-            m_places.add(seat, it->box.center(), m_last.size(), m_cardSize.width() / 3.0);
-            QDir().mkpath(QFileInfo(m_faces.placesFile(m_cardSize)).path());
-            m_places.save(m_faces.placesFile(m_cardSize));
+            keepPlace(seat, it->box);
         }
         // The trick that went is whole in the record again.
-        if (m_behind && !tricks.isEmpty() && tricks.last().cards.size() == hand.seatCount())
+        if (m_behind && !tricks.isEmpty() && tricks.last().cards.size() == hand.seatCount()) {
             m_behind = false;
+            m_left.clear();
+        }
     }
     if (m_entering.isEmpty())
         settle();
@@ -701,6 +717,8 @@ void TableWatch::userEntered(CardId card, std::optional<int> seat, int index)
             return;
         }
     QList<TableCard *> unknown;
+    for (TableCard &c : m_left)
+        unknown << &c;
     for (TableCard &c : m_table)
         if (c.fate == TableCard::Fate::Waiting && !c.card)
             unknown << &c;
@@ -725,20 +743,23 @@ void TableWatch::userEntered(CardId card, std::optional<int> seat, int index)
     const bool certain = m_inStep && ownPlace && oneByOne && !paired->face.isNull();
     paired->card = card;
     paired->fate = TableCard::Fate::Entered;
+    const QRect box = paired->box;
+    const QImage face = paired->face;
+    // One gone from the table is done with once paired.
+    const qsizetype left = unknown.indexOf(paired);
+    if (left < m_left.size())
+        m_left.removeAt(left);
     if (!certain) {
         qCDebug(lcWatch) << "Not learned, not certain which card is" << CardCode(card);
         m_inStep = m_inStep && ownPlace && oneByOne;
         return;
     }
-    if (seat && m_cardSize.isValid()) {
-        m_places.add(*seat, paired->box.center(), m_last.size(), m_cardSize.width() / 3.0);
-        QDir().mkpath(QFileInfo(m_faces.placesFile(m_cardSize)).path());
-        m_places.save(m_faces.placesFile(m_cardSize));
-    }
+    if (seat)
+        keepPlace(*seat, box);
     if (!m_faces.faces(m_cardSize).contains(FaceBook::Key(card)))
-        learn(card, paired->face, std::nullopt);
+        learn(card, face, std::nullopt);
     // Taken back and entered otherwise, this entry's face is taught again.
-    m_readFor.insert(index, {card, paired->face});
+    m_readFor.insert(index, {card, face});
 }
 
 // A face is kept under a card only when it fits no other learned card. A mend

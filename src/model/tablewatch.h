@@ -102,6 +102,7 @@ private:
     std::optional<QRect> locate(const QImage &area, const QRect &place) const;
     FaceReading readCard(const QImage &area, const QRect &where, const QRect &visible = {});
     std::optional<int> seatAt(const QRect &box) const;
+    void keepPlace(int seat, const QRect &box);
     QString checkPlay(CardId card, int seat) const;
     void settle();
 
@@ -130,6 +131,7 @@ private:
     QImage m_empty;            // the table as it shows where no card lies
     QSize m_cardSize;          // told by the first card seen whole
     QList<TableCard> m_table;  // the cards on the table now, in the order they came to rest
+    QList<TableCard> m_left;   // unknown cards gone with their trick before the user entered them
     int m_look = 0;            // looks taken, to tell cards that came in one look
     bool m_inStep = true;      // every unknown card that came to rest was paired with an entry
     bool m_behind = false;     // a trick left the table before the record had all its cards

@@ -243,7 +243,7 @@ enum class TextId : int {
     WatchCannotHoldNote = 442, // "%1 seen for %2, who cannot hold it: not entered."
     WatchOutOfStepNote = 443, // "%1 seen at %2's place while %3 is to play: the record is out of step, nothing entered."
     WatchingWaitingLine = 445, // "Watching: %1 of %2 known, %3 to enter"
-    WatchingWaitingSpoken = 446, // "Watching the table of %1: %2 of %3 cards known, %4 on the table to enter"
+    WatchingWaitingSpoken = 446, // "Watching the table of %1: %2 of %3 cards known, %4 seen to enter"
     WatchLookAlikeNote = 444, // "This face looks like the %1 learned before: not learned as the %2."
     HolderText = 470, // "%1 surely holds %2"
     RanksOfSuitText = 471, // "the %1 of %2"

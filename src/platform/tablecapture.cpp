@@ -138,15 +138,6 @@ QList<GameWindow> GameWindows()
     return windows;
 }
 
-std::optional<QPoint> PointerPosition()
-{
-    xcb_connection_t *c = XcbConnection();
-    if (!c)
-        return std::nullopt;
-    auto reply = Take(xcb_query_pointer_reply(c, xcb_query_pointer(c, XcbRoot(c)), nullptr));
-    return reply ? std::optional(QPoint(reply->root_x, reply->root_y)) : std::nullopt;
-}
-
 TableCapture::TableCapture(quint32 window, const QRect &area, QObject *parent)
     : QObject(parent), m_window(window), m_area(area)
 {
@@ -430,10 +421,6 @@ CaptureSupport TableCaptureSupport()
 QList<GameWindow> GameWindows()
 {
     return {};
-}
-std::optional<QPoint> PointerPosition()
-{
-    return std::nullopt;
 }
 TableCapture::TableCapture(quint32 window, const QRect &area, QObject *parent)
     : QObject(parent), m_window(window), m_area(area)

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QTimer>
 
-#include <optional>
-
 // A game's window as the user can pick it.
 struct GameWindow {
     quint32 id = 0;
@@ -25,8 +23,6 @@ CaptureSupport TableCaptureSupport();
 
 // The other programs' windows on the screen, topmost first (none off X11).
 QList<GameWindow> GameWindows();
-// The pointer on the screen in the X server's pixels (none off X11).
-std::optional<QPoint> PointerPosition();
 
 // Reads a rectangle of one window's own pixels, whatever covers it on the screen
 // (Composite), when Damage says it changed and two reads a moment apart agree.

@@ -49,17 +49,18 @@ void TablePicker::start()
 // The server's pixels in this window's own coordinates.
 QRect TablePicker::local(const QRect &global) const
 {
-    const qreal ratio = devicePixelRatioF();
+    const QScreen *screen = QGuiApplication::screenAt((QPointF(global.center()) / devicePixelRatioF()).toPoint());
+    const qreal ratio = screen ? screen->devicePixelRatio() : devicePixelRatioF();
     return QRectF(QPointF(global.topLeft()) / ratio, QSizeF(global.size()) / ratio).toRect().translated(-geometry().topLeft());
 }
 
-// Where the pointer is in the server's pixels: asked of the server, which
-// knows them whatever Qt's scale.
+// Where the event was in the server's pixels: Qt's coordinates are the server's
+// divided by the scale of the screen they are on.
 QPoint TablePicker::pointer(const QMouseEvent *event) const
 {
-    if (const std::optional<QPoint> point = PointerPosition())
-        return *point;
-    return (event->globalPosition() * devicePixelRatioF()).toPoint();
+    const QPointF global = event->globalPosition();
+    const QScreen *screen = QGuiApplication::screenAt(global.toPoint());
+    return (global * (screen ? screen->devicePixelRatio() : devicePixelRatioF())).toPoint();
 }
 
 int TablePicker::windowAt(QPoint global) const

@@ -106,7 +106,7 @@ watched() { # watched KNOWN: the panel's watching line, in words
 }
 # A card at rest that the strip cannot name yet: entered once the strip has seen it.
 waits() {
-    said "Watching the table of orvane-test-table: $1 of 52 cards known, 1 on the table to enter"
+    said "Watching the table of orvane-test-table: $1 of 52 cards known, 1 seen to enter"
 }
 
 teach() {
