@@ -126,7 +126,12 @@ for n in "${!tricks[@]}"; do
 done
 said "Hand over"
 watched 52
+# The faces are read off the browser's own pixels (Composite), at the page's card size.
+faces=$HOME/.local/share/Orvane/faces/Chromium
+check "a face per card, nothing else" "$(find "$faces" -type f -name '*.png' | wc -l)" 52
+check "the faces at the page's card size" "$(find "$faces" -mindepth 1 -maxdepth 1 -type d -printf '%f\n')" 84x117
 shot webroom-taught
+[ -z "${ORVANE_E2E_SHOTS:-}" ] || cp "$faces/84x117/QS.png" "$ORVANE_E2E_SHOTS/webroom-face-qs.png"
 check "the room ended the hand" "$(events done)" 1
 
 # The second hand: nothing typed, every card entered by the strip itself.
@@ -138,6 +143,7 @@ for n in "${!tricks[@]}"; do
     for i in 1 2 3 4; do
         code=$(next_card)
         said "$(card_name "$code"), cleared"
+        [ "$n$i" != 03 ] || shot webroom-trick
     done
     trick_read "$n"
 done
