@@ -8,7 +8,6 @@
 
 const SEATS = ["N", "E", "S", "W"];
 const RANKS = "23456789TJQKA";
-const CARD = { width: 84, height: 117 };
 // Where each seat's card rests in the trick area, and where it slides in from.
 const REST = { N: [138, 10], E: [246, 112], S: [138, 213], W: [30, 112] };
 const FROM = { N: [138, -260], E: [520, 112], S: [138, 480], W: [-330, 112] };
