@@ -49,7 +49,8 @@ start_room() {
     "$room_dir/open.sh" "http://127.0.0.1:$port/index.html?plays=${plays// /+}&leader=W&slide=150&gather=400" \
         "$desk/browser" --window-position=160,40 --window-size=820,600 >"$desk/browser.log" 2>&1 &
     browser_pid=$!
-    until_true "the room's page" grep -q '^ready' "$desk/room.out"
+    # A browser's first start on a loaded machine takes longer than the strip's.
+    deadline_polls=1200 until_true "the room's page" grep -q '^ready' "$desk/room.out"
     room=$(wait_window "Orvane Web Room")
 }
 events() { grep -c "^$1" "$desk/room.out" || true; }
