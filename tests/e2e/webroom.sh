@@ -114,15 +114,12 @@ xdotool mousemove $((x - 10)) $((y - 10)) mousedown 1 mousemove $((x + w / 2)) $
     mousemove $((x + w + 10)) $((y + h + 10)) mouseup 1
 watched 0
 
-# The first hand: each card typed as it rests, and learned.
+# The first hand: each card typed as it rests (the command returns once the strip
+# has entered it), and learned. The panel is read once a trick, and the learned
+# count once a hand: a reading of it takes seconds on a loaded machine.
 leader=3
-known=0
 for n in "${!tricks[@]}"; do
-    for i in 1 2 3 4; do
-        code=$(next_card)
-        enter "$code"
-        watched $((known += 1))
-    done
+    for i in 1 2 3 4; do enter "$(next_card)"; done
     trick_read "$n"
 done
 said "Hand over"
@@ -139,11 +136,19 @@ check "the room ended the hand" "$(events done)" 1
 "$program" --new-hand
 said "To play: West"
 echo again >&4
+# Each card waits until the strip has redrawn, having entered the card before; the
+# trick read then names every card, its seat and the winner.
+followed_card() {
+    local before code
+    before=$(window_checksum "$win")
+    code=$(next_card)
+    redrawn() { [ "$(window_checksum "$win")" != "$before" ]; }
+    poll redrawn || fail "the strip entered nothing for the $(card_name "$code")"
+}
 leader=3
 for n in "${!tricks[@]}"; do
     for i in 1 2 3 4; do
-        code=$(next_card)
-        said "$(card_name "$code"), cleared"
+        followed_card
         [ "$n$i" != 03 ] || shot webroom-trick
     done
     trick_read "$n"
