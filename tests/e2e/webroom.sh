@@ -6,9 +6,9 @@
 # is chosen with the mouse over the page's trick area; the first hand is taught
 # by entries from the command line, the second followed with no entry. Every
 # trick's cards and winner are read through the screen reader.
+command -v chromium >/dev/null || { echo "no chromium: skipped"; exit 77; }
 source "$(dirname "$0")/lib.sh"
 
-command -v chromium >/dev/null || { echo "no chromium: skipped"; exit 77; }
 room_dir=$root/tests/webroom
 
 # The hand of games.sh and watch.sh: West leads the two of clubs; North shoots the moon.
