@@ -18,9 +18,10 @@
 #include "ui/firstframe.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QSessionManager>
 #include <QThread>
+
+#include <algorithm>
 
 Application &Application::instance()
 {
@@ -122,23 +123,46 @@ void Application::stripClosed()
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
+void Application::catchEndings()
+{
+    if (m_endSignals)
+        return;
+    m_endSignals = new EndSignals(this);
+    connect(m_endSignals, &EndSignals::received, this, [this](int signal) {
+        qCInfo(lcOutside) << "ended by signal" << signal;
+        endQuietly();
+    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { saveForSession(); },
+            Qt::DirectConnection);
+    // The session manager's last word (and any other quit) comes as a Quit event, which Qt
+    // would refuse while any window refuses its close.
+    qApp->installEventFilter(this);
+}
+
 void Application::takeCommandsFromOutside(OneInstance *instance)
 {
-    if (!m_endSignals) {
-        m_endSignals = new EndSignals(this);
-        connect(m_endSignals, &EndSignals::received, this, [this](int signal) {
-            qCInfo(lcOutside) << "ended by signal" << signal;
-            endQuietly();
-        });
-        connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { saveForSession(); },
-                Qt::DirectConnection);
-    }
+    catchEndings();
     if (instance) {
-        connect(instance, &OneInstance::commandLineReceived, this, [this](const QStringList &arguments) {
+        connect(instance, &OneInstance::commandLineReceived, this, [this, instance](const QStringList &arguments) {
+            // A strip that is closing takes no command: the later start runs the next
+            // strip, unless this program starts it (Reset All).
+            if (!m_main || !m_main->isReady()) {
+                if (!m_restarting)
+                    instance->stopListening();
+                return;
+            }
             const ParsedCommandLine line = ParseCommandLine(arguments);
             // The later start has read its line already; anything else from the socket is no command.
-            if (line.outcome == ParsedCommandLine::Outcome::Run)
-                carryOut(line.commands);
+            if (line.outcome != ParsedCommandLine::Outcome::Run)
+                return;
+            // A start ends with the strip on the screen: hidden or minimised, it comes
+            // back, without the focus, unless the start's own toggle decides.
+            const bool toggles = std::any_of(line.commands.begin(), line.commands.end(), [](const StripCommand &c) {
+                return c.kind == StripCommand::Kind::Toggle;
+            });
+            if (!line.commands.isEmpty() && !toggles && !m_main->isOnScreen())
+                m_main->bringForward(false);
+            carryOut(line.commands);
         });
         instance->listen();
     }
@@ -182,23 +206,35 @@ void Application::carryOut(const QList<StripCommand> &commands)
             m_main->carryOut(command);
 }
 
+bool Application::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+        endQuietly();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void Application::endQuietly()
 {
-    // The strip goes from the main event loop only: a question still open on a
-    // loop of its own is answered No first, so that no caller waiting for its
-    // answer finds the strip gone under its feet.
-    if (QThread::currentThread()->loopLevel() > 1) {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            dialog->reject();
-            QMetaObject::invokeMethod(this, &Application::endQuietly, Qt::QueuedConnection);
-            return;
-        }
+    m_restarting = false;
+    // Before the event loop runs (a signal read while the splash is drawn) an exit would be forgotten.
+    if (QThread::currentThread()->loopLevel() == 0) {
+        QMetaObject::invokeMethod(this, &Application::endQuietly, Qt::QueuedConnection);
+        return;
     }
+    // Every event loop ends, the nested ones of an open question or entry first:
+    // their callers go on as for a No or a Cancel, and the strip saves and goes
+    // once the main loop has ended (finish), whatever window is still open.
+    TraceClose("event loops end");
+    QCoreApplication::exit(0);
+}
+
+void Application::finish()
+{
     m_restarting = false;
     if (m_main)
         m_main->closeQuietly();
-    else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void Application::saveForSession()

@@ -34,18 +34,28 @@ public:
 
     StripWindow *mainWindow() const { return m_main; }
 
-    // Commands and endings from outside the strip: the desktop's end signals
-    // (SIGTERM, SIGINT, SIGHUP) and its session's logout, the command lines of
-    // later starts (the one instance's, when this start holds it), the global keys.
+    // The endings from outside, caught from the program's start on: the desktop's
+    // end signals (SIGTERM, SIGINT, SIGHUP), its session's logout (the save it asks
+    // for, then its Quit) and any other quit.
+    void catchEndings();
+    // Commands from outside the strip, and the endings: the command lines of later
+    // starts (the one instance's, when this start holds it), the global keys.
     void takeCommandsFromOutside(OneInstance *instance);
     // Carries the commands out on the strip in their order; none brings the strip
     // forward (a later start without a command).
     void carryOut(const QList<StripCommand> &commands);
-    // An end asked for by a signal: as the close box, without questions or sounds.
+    // An end asked for from outside: as the close box, without questions or sounds,
+    // whatever is open. Ends the event loops; finish then saves and closes.
     void endQuietly();
+    // The program's last step, once the event loop has ended: a strip still
+    // there (an end from outside) saves and goes without a question or a sound.
+    void finish();
     // The session's logout or shutdown: everything saved, nothing asked.
     void saveForSession();
     GlobalKeys *globalKeys() const { return m_globalKeys; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Application();

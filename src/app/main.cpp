@@ -56,14 +56,19 @@ int main(int argc, char *argv[])
 #endif
     // One strip per user and display: a later start hands its command line to the
     // first and ends, without building a window system connection of its own.
+    // A strip that is ending leaves the lock to this start, which then runs the next strip.
     OneInstance instance;
-    const OneInstance::Claim claim = instance.claim();
-    if (claim == OneInstance::Claim::Second) {
+    if (instance.claim() == OneInstance::Claim::Second) {
         QCoreApplication handing(argc, argv);
-        if (HandToFirstStrip(instance.serverPath(), arguments))
+        switch (instance.handOver(arguments)) {
+        case OneInstance::HandOver::Done:
             return EXIT_SUCCESS;
-        std::fprintf(stderr, "%s\n", qPrintable(ResString(TextId::StripNotAnswering).arg(program)));
-        return EXIT_FAILURE;
+        case OneInstance::HandOver::NoAnswer:
+            std::fprintf(stderr, "%s\n", qPrintable(ResString(TextId::StripNotAnswering).arg(program)));
+            return EXIT_FAILURE;
+        case OneInstance::HandOver::Claimed:
+            break;
+        }
     }
     TraceStartup("first strip of this display");
     QApplication app(argc, argv);
@@ -73,6 +78,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION_TEXT));
     QApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
+    // From here on an end signal saves and ends, whatever the start has got to.
+    Application::instance().catchEndings();
 
     // The system's language where the program has its texts (read above), English elsewhere; Qt's own texts too.
     auto *qtTexts = new QTranslator(&app);
@@ -84,7 +91,7 @@ int main(int argc, char *argv[])
     TraceStartup("settings loaded");
     Application::instance().useSystemSound();
     Application::instance().start();
-    Application::instance().takeCommandsFromOutside(claim == OneInstance::Claim::First ? &instance : nullptr);
+    Application::instance().takeCommandsFromOutside(instance.holdsLock() ? &instance : nullptr);
     // With no strip running, the strip starts and then carries the command out.
     if (!line.commands.isEmpty())
         QMetaObject::invokeMethod(
@@ -100,5 +107,6 @@ int main(int argc, char *argv[])
     });
     const int status = app.exec();
     TraceClose("event loop left");
+    Application::instance().finish();
     return status;
 }

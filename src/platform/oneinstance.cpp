@@ -174,36 +174,64 @@ void OneInstance::takeConnection()
             if (!in.commitTransaction())
                 return; // the rest is still on its way
             emit commandLineReceived(arguments);
-            socket->write(&Done, 1);
+            // A strip that stopped listening meanwhile is ending: no answer, the later start waits for the lock.
+            if (isListening())
+                socket->write(&Done, 1);
             socket->disconnectFromServer();
         });
     }
 }
 
-bool HandToFirstStrip(const QString &serverPath, const QStringList &arguments, int timeoutMs)
+void OneInstance::stopListening()
 {
-    const QDeadlineTimer deadline(timeoutMs);
+    if (m_server)
+        m_server->close();
+}
+
+bool OneInstance::holdsLock() const
+{
+    return m_lockFd >= 0 || m_lock;
+}
+
+namespace {
+
+// One try: connected to the first strip, the command line written, its answer read.
+bool HandOnce(const QString &serverPath, const QStringList &arguments, const QDeadlineTimer &deadline)
+{
+    const auto remaining = [&deadline] { return int(std::max<qint64>(deadline.remainingTime(), 0)); };
     QLocalSocket socket;
-    // The first start may hold the lock and not listen yet: it is starting.
-    for (;;) {
-        socket.connectToServer(serverPath);
-        if (socket.waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 0))))
-            break;
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
+    socket.connectToServer(serverPath);
+    if (!socket.waitForConnected(remaining()))
+        return false;
     QByteArray message;
     QDataStream out(&message, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
     out << arguments;
     socket.write(message);
-    if (!socket.waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 0))))
+    if (!socket.waitForBytesWritten(remaining()))
         return false;
     while (socket.bytesAvailable() < 1) {
-        if (deadline.hasExpired() || !socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 0))))
+        if (deadline.hasExpired() || !socket.waitForReadyRead(remaining()))
             return false;
     }
     char answer = 0;
     return socket.read(&answer, 1) == 1 && answer == Done;
+}
+
+} // namespace
+
+OneInstance::HandOver OneInstance::handOver(const QStringList &arguments, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    // The first strip may hold the lock and not listen yet (it is starting), or no
+    // longer (it is ending): tried again until it answers or lets the lock go.
+    for (;;) {
+        if (claim() != Claim::Second)
+            return HandOver::Claimed;
+        if (HandOnce(m_path, arguments, deadline))
+            return HandOver::Done;
+        if (deadline.hasExpired())
+            return HandOver::NoAnswer;
+        QThread::msleep(20);
+    }
 }

@@ -17,8 +17,9 @@ QString StripServerPath(const QString &runtimeFolder, const QString &user, const
 
 // One strip per user and display. The first start takes the lock and listens;
 // a later one finds the lock taken and hands its command line to the first
-// (HandToFirstStrip). A killed program's lock goes with it; the server name it
-// leaves behind is taken over.
+// (handOver). A killed program's lock goes with it; the server name it leaves
+// behind is taken over. A strip that is ending stops listening and leaves the
+// lock to the later start, which then runs the next strip itself.
 class OneInstance : public QObject {
     Q_OBJECT
 
@@ -36,6 +37,18 @@ public:
     // The first start: listens for later ones. False, logged, when it cannot.
     bool listen();
     bool isListening() const;
+    // The strip is ending: a later start (also one whose command line is being
+    // received) has no answer and waits for the lock.
+    void stopListening();
+    // Whether this start holds the lock (First).
+    bool holdsLock() const;
+
+    // A later start: hands the command line to the strip that holds the lock and
+    // waits until that strip has carried it out (Done). When that strip ends
+    // meanwhile, this start takes the lock over (Claimed) and runs the strip
+    // itself. NoAnswer when neither happens within the time given.
+    enum class HandOver { Done, Claimed, NoAnswer };
+    HandOver handOver(const QStringList &arguments, int timeoutMs = 10000);
     QString serverPath() const { return m_path; }
 
 signals:
@@ -53,7 +66,3 @@ private:
     std::unique_ptr<QLockFile> m_lock; // elsewhere
     QLocalServer *m_server = nullptr;
 };
-
-// A later start: hands its command line to the strip that holds the lock and waits
-// until that strip has carried it out. False when no strip answers within the time given.
-bool HandToFirstStrip(const QString &serverPath, const QStringList &arguments, int timeoutMs = 10000);

@@ -796,7 +796,7 @@ void StripWindow::carryOut(const StripCommand &command)
         break;
     case StripCommand::Kind::Toggle:
         // Shown again without taking the focus from the game the key came from.
-        if (isVisible() && !(windowState() & Qt::WindowMinimized))
+        if (isOnScreen())
             hide();
         else
             bringForward(false);
@@ -813,6 +813,11 @@ void StripWindow::showTypedCode(const QString &code)
 void StripWindow::newHand()
 {
     m_playMenus->newHandAction->trigger();
+}
+
+bool StripWindow::isOnScreen() const
+{
+    return isVisible() && !(windowState() & Qt::WindowMinimized);
 }
 
 void StripWindow::bringForward(bool activate)

@@ -78,6 +78,8 @@ public:
     // Shown (also from the tray or minimised) and raised; activated when asked
     // and the strip does not keep the focus in the game.
     void bringForward(bool activate);
+    // Shown, not hidden in the tray or minimised.
+    bool isOnScreen() const;
     // Saves everything a session keeps: the strip's place, the settings and the
     // hand. Every ending runs it (the close box, a signal, the session's logout);
     // a logout that may still be cancelled is no close, and a later crash keeps

@@ -76,4 +76,24 @@ check "one strip again" "$(strips)" 1
 wmctrl -i -c "$win"
 wait_exit "the new strip"
 check "no name left after the close" "$(names_left)" 0
+
+set_sounds() { sed -i "s/^SoundOnOff=.*/SoundOnOff=$1/" "$settings_file"; }
+set_sounds 1
+start_program
+win=$(wait_window "$caption")
+closing=$app_pid
+wmctrl -i -c "$win"
+exit_sound() { pactl list short sink-inputs | grep -q .; }
+until_true "the exit sound of the closing strip" exit_sound
+"$program" >"$desk/later.log" 2>&1 &
+app_pid=$!
+gone() { ! kill -0 "$closing" 2>/dev/null; }
+until_true "the closing strip to end" gone
+rc=0
+wait "$closing" || rc=$?
+check "the closing strip ends cleanly" "$rc" 0
+win=$(wait_window "$caption")
+check "the later start shows the next strip" "$(strips)" 1
+wmctrl -i -c "$win"
+wait_exit "the next strip"
 passed

@@ -15,16 +15,20 @@
 #include "ui/stripwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QThread>
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
+#include <utility>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -51,16 +55,28 @@ StripCommand Bare(Kind kind)
 constexpr CardId QueenOfSpades{CardGroup::Spades, 10};
 constexpr CardId KingOfHearts{CardGroup::Hearts, 11};
 
-// A later start, run beside the event loop that answers it.
-bool HandOver(const QString &path, const QStringList &arguments)
+// A later start, run beside the event loop that answers it; meanwhile runs on that loop while it waits.
+OneInstance::HandOver LaterStart(const QString &path, const QStringList &arguments,
+                                 const std::function<void()> &meanwhile = {})
 {
-    bool handed = false;
-    QThread *thread = QThread::create([&] { handed = HandToFirstStrip(path, arguments, 10000); });
+    OneInstance::HandOver result = OneInstance::HandOver::NoAnswer;
+    QThread *thread = QThread::create([&] { result = OneInstance(path).handOver(arguments, 10000); });
     thread->start();
-    if (!QTest::qWaitFor([thread] { return thread->isFinished(); }, 15000))
+    if (!QTest::qWaitFor(
+            [&] {
+                if (meanwhile)
+                    meanwhile();
+                return thread->isFinished();
+            },
+            15000))
         qFatal("the later start never ended");
     delete thread;
-    return handed;
+    return result;
+}
+
+bool HandOver(const QString &path, const QStringList &arguments)
+{
+    return LaterStart(path, arguments) == OneInstance::HandOver::Done;
 }
 
 // What a killed program leaves: a lock naming a process that is gone, and a
@@ -294,17 +310,88 @@ private slots:
         m_player.endPlay();
     }
 
-    // SIGTERM reaches the event loop and ends the strip quietly.
-    void aSignalEndsTheStripQuietly()
+    // An end from outside (a signal, the session manager's Quit) ends every
+    // event loop at once, whatever is open: a question's own loop (the question
+    // answered No, the deck kept), a window shrinking away that refuses its
+    // close meanwhile, a start whose loop has not run yet. Then, as main does,
+    // the strip saves and goes without a sound.
+    void anEndFromOutsideEndsEveryLoop_data()
     {
-        Application::instance().takeCommandsFromOutside(nullptr);
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("open");
+        for (const char *end : {"signal", "quit"}) {
+            for (const char *open : {"question", "shrinking"})
+                QTest::addRow("%s, %s", end, open) << end << open;
+        }
+        QTest::newRow("signal before the loop runs") << "signal" << "before the loop";
+    }
+
+    void anEndFromOutsideEndsEveryLoop()
+    {
+        QFETCH(QString, end);
+        QFETCH(QString, open);
+        Application::instance().catchEndings();
+        SetSetting(&SettingValues::ShrinkWindow, 1);
+        SetSetting(&SettingValues::SoundOnOff, 1);
         m_window->placeOuterTwips(300, 4500, 6000, 2000);
-        QSignalSpy closed(m_window.data(), &StripWindow::closed);
-        ::raise(SIGTERM);
-        QTRY_COMPARE(closed.size(), 1);
+        m_window->cards().setState(QueenOfSpades, CardState::Cleared);
+        SetQuestionForTesting(nullptr);
+        m_player.plays.clear();
+        const auto endNow = [end] {
+            if (end == QLatin1String("signal"))
+                ::raise(SIGTERM);
+            else
+                QCoreApplication::quit();
+        };
+        // Each step on a timer of its own, stopped however the loop ends: none may reach a later test.
+        QTimer opening, ending, giveUp;
+        opening.setSingleShot(true);
+        connect(&opening, &QTimer::timeout, this, [&] {
+            if (open == QLatin1String("question")) {
+                // Another deck with a card cleared: the strip asks on a loop of its own.
+                SetSetting(&SettingValues::Deck, 52);
+            } else {
+                auto *options = new OptionsDialog(m_window);
+                options->fillControls();
+                options->show();
+                options->close();
+                QVERIFY(options->isVisible());
+                endNow();
+            }
+        });
+        ending.setInterval(10);
+        connect(&ending, &QTimer::timeout, this, [&] {
+            if (QApplication::activeModalWidget()) {
+                ending.stop();
+                endNow();
+            }
+        });
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+        if (open == QLatin1String("before the loop")) {
+            // The signal is read while no loop runs, as during the start's first drawing.
+            endNow();
+            QTest::qWait(100);
+        } else
+            opening.start(0);
+        if (open == QLatin1String("question"))
+            ending.start();
+        giveUp.start(20000);
+        const int status = QCoreApplication::exec();
+        opening.stop();
+        ending.stop();
+        giveUp.stop();
+        QCOMPARE(status, 0);
+        QCOMPARE(Settings().Deck, 54);
+        QCOMPARE(m_window->cards().deck(), 54);
+        QVERIFY(m_window->isVisible());
+        Application::instance().finish();
+        QVERIFY(!m_window || IsUnloading(m_window));
         QVERIFY(sounds().isEmpty());
-        QCOMPARE(SettingsStore().ReadSetting(QStringLiteral("FormSettings"), QStringLiteral("FrmMainLeft"), 0),
+        SettingsStore store;
+        QCOMPARE(store.ReadSetting(QStringLiteral("FormSettings"), QStringLiteral("FrmMainLeft"), 0),
                  QStringLiteral("4500"));
+        QCOMPARE(store.ReadSetting(QStringLiteral("Extras"), QStringLiteral("Deck"), 0), QStringLiteral("54"));
     }
 
     void keepFocusFollowsItsSetting()
@@ -391,6 +478,70 @@ private slots:
         QVERIFY(HandOver(serverPath(), {QStringLiteral("orvane-tallyboard"), QStringLiteral("--play"),
                                         QStringLiteral("QS"), QStringLiteral("--mark"), QStringLiteral("ZZ")}));
         QCOMPARE(state(QueenOfSpades), CardState::Cleared);
+        // Hidden or minimised, the strip comes back for a command, without the focus; a toggle decides itself.
+        m_window->carryOut(Bare(Kind::Toggle));
+        QVERIFY(HandOver(serverPath(), {QStringLiteral("orvane-tallyboard"), QStringLiteral("--mark"),
+                                        QStringLiteral("KH")}));
+        QVERIFY(m_window->isOnScreen());
+        QCOMPARE(state(KingOfHearts), CardState::Marked);
+        m_window->showMinimized();
+        QTRY_VERIFY(m_window->windowState() & Qt::WindowMinimized);
+        QVERIFY(HandOver(serverPath(), {QStringLiteral("orvane-tallyboard"), QStringLiteral("--mark"),
+                                        QStringLiteral("KH")}));
+        QVERIFY(m_window->isOnScreen());
+        QCOMPARE(state(KingOfHearts), CardState::Normal);
+        m_window->carryOut(Bare(Kind::Toggle));
+        QVERIFY(HandOver(serverPath(), {QStringLiteral("orvane-tallyboard"), QStringLiteral("--toggle")}));
+        QVERIFY(m_window->isOnScreen());
+        QVERIFY(HandOver(serverPath(), {QStringLiteral("orvane-tallyboard"), QStringLiteral("--toggle")}));
+        QVERIFY(m_window->isHidden());
+    }
+
+    // A later start that finds the strip closing (its exit sound still playing) is
+    // told so and waits; once the program has ended it runs the next strip itself.
+    void aLaterStartRunsTheNextStripWhenTheStripIsClosing()
+    {
+        auto *first = new OneInstance(serverPath());
+        QCOMPARE(first->claim(), OneInstance::Claim::First);
+        Application::instance().takeCommandsFromOutside(first);
+        SetSetting(&SettingValues::SoundOnOff, 1);
+        m_player.holdEnds = true;
+        m_window->close();
+        bool toldToWait = false;
+        const OneInstance::HandOver result =
+            LaterStart(serverPath(), {QStringLiteral("orvane-tallyboard")}, [&first, &toldToWait] {
+                if (first && !first->isListening()) {
+                    toldToWait = true;
+                    delete std::exchange(first, nullptr); // the closing program ends
+                }
+            });
+        QVERIFY(toldToWait);
+        QCOMPARE(result, OneInstance::HandOver::Claimed);
+        m_player.holdEnds = false;
+        m_player.endPlay();
+    }
+
+    // Reset All closes the strip and starts the next one itself: a later start
+    // meanwhile is answered, and the next strip listens on.
+    void aResetAllKeepsListening()
+    {
+        OneInstance first(serverPath());
+        QCOMPARE(first.claim(), OneInstance::Claim::First);
+        Application::instance().takeCommandsFromOutside(&first);
+        SetSetting(&SettingValues::SoundOnOff, 1);
+        m_player.holdEnds = true;
+        Application::instance().restartWithResetValues();
+        QVERIFY(!m_window->isReady());
+        QVERIFY(HandOver(serverPath(), {QStringLiteral("orvane-tallyboard")}));
+        QVERIFY(first.isListening());
+        m_player.holdEnds = false;
+        m_player.endPlay();
+        QTRY_VERIFY(Application::instance().mainWindow() && Application::instance().mainWindow() != m_window);
+        // The next strip is the one cleanup closes.
+        m_window = Application::instance().mainWindow();
+        QVERIFY(HandOver(serverPath(), {QStringLiteral("orvane-tallyboard"), QStringLiteral("--play"),
+                                        QStringLiteral("QS")}));
+        QCOMPARE(state(QueenOfSpades), CardState::Cleared);
     }
 
     void aKilledProgramsNameIsTakenOver()
@@ -404,11 +555,18 @@ private slots:
         QCOMPARE(received.size(), 1);
     }
 
-    // Nobody answers at a name whose program is gone: the later start gives up.
+    // A name whose program is gone is no strip to hand over to: the later start
+    // takes the lock and runs the strip. One that holds the lock and never
+    // answers makes the later start give up.
     void nobodyAnswersAtAnAbandonedName()
     {
         LeaveWhatAKilledProgramLeaves(serverPath());
-        QVERIFY(!HandToFirstStrip(serverPath(), {QStringLiteral("orvane-tallyboard")}, 300));
+        QCOMPARE(OneInstance(serverPath()).handOver({QStringLiteral("orvane-tallyboard")}, 300),
+                 OneInstance::HandOver::Claimed);
+        OneInstance stuck(serverPath());
+        QCOMPARE(stuck.claim(), OneInstance::Claim::First);
+        QCOMPARE(OneInstance(serverPath()).handOver({QStringLiteral("orvane-tallyboard")}, 300),
+                 OneInstance::HandOver::NoAnswer);
     }
 
     // Without a window system of its own for them, there are no global keys, and no failure.
