@@ -17,9 +17,6 @@ constexpr int Slack = 4;
 constexpr double TallestCard = 1.75, SquarestCard = 1.3;
 // Part of a box's margin that must show a card's paper.
 constexpr double PaperShare = 0.45;
-// Below this part of its box unlike the table, a card has left it (its rounded
-// corners show the table even while it lies there).
-constexpr double StillThere = 0.85;
 // A change wider or higher than this many cards is the table drawn anew (a box
 // closed over it, a new deal laid out), not cards come to rest.
 constexpr double Redrawn = 2.6;
@@ -291,8 +288,6 @@ bool TableWatch::stillThere(const QImage &area, qsizetype index, const QList<Tab
     if (part.isEmpty())
         return true; // hidden under the later ones: gone with them
     const QRect seen = part.translated(card.box.topLeft());
-    if (m_vision.changedShare(m_empty, area, seen) < StillThere)
-        return false;
     if (card.face.isNull() || !area.rect().contains(seen))
         return m_vision.changedShare(m_last, area, seen) < 0.5;
     const QImage shown = area.copy(seen);
@@ -468,6 +463,8 @@ QList<TableWatch::TableCard> TableWatch::readCards(const QImage &area, const QLi
                 if (visible.isEmpty())
                     continue;
                 const FaceReading reading = ReadFace(m_vision, area, box.adjusted(-Slack, -Slack, Slack, Slack), faces, visible);
+                if (!reading.card && m_vision.paperShare(area, box) < PaperShare)
+                    continue; // no card there
                 TableCard card;
                 card.box = reading.card ? reading.box : box;
                 card.card = reading.card;

@@ -8,6 +8,8 @@
 # trick's cards and winner are read through the screen reader.
 command -v chromium >/dev/null || { echo "no chromium: skipped"; exit 77; }
 source "$(dirname "$0")/lib.sh"
+# The watcher's log says when a card came to rest in its eyes: an entry is typed after that.
+export QT_LOGGING_RULES="orvane.watch.debug=true"
 
 room_dir=$root/tests/webroom
 
@@ -76,6 +78,14 @@ trick_area() { # "x y w h"
         awk -v x=$((x + w - vw)) -v y=$((y + h - vh)) '{print x + $2, y + $3, $4, $5}'
 }
 enter() { "$program" --play "$1" || fail "--play $1"; }
+rests_seen() { grep -c "At rest:" "$desk/app.log" || true; }
+# typed CODE: entered once the strip has seen a card come to rest since BEFORE (rests_seen).
+typed() {
+    local code=$1 before=$2
+    seen() { [ "$(rests_seen)" -gt "$before" ]; }
+    poll seen || fail "the strip did not see the $(card_name "$code") come to rest"
+    enter "$code"
+}
 
 # trick_read N: once the room has gathered trick N, the panel tells it whole with its winner.
 trick_read() {
@@ -119,7 +129,11 @@ watched 0
 # count once a hand: a reading of it takes seconds on a loaded machine.
 leader=3
 for n in "${!tricks[@]}"; do
-    for i in 1 2 3 4; do enter "$(next_card)"; done
+    for i in 1 2 3 4; do
+        before=$(rests_seen)
+        code=$(next_card)
+        typed "$code" "$before"
+    done
     trick_read "$n"
 done
 said "Hand over"

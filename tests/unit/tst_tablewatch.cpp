@@ -21,13 +21,13 @@ namespace {
 constexpr QSize CardSize(46, 66);
 
 // A face of our own drawing: the index in two corners, and a pip per rank in the middle.
-QImage Face(CardId card)
+QImage Face(CardId card, bool outline = true)
 {
     QImage face(CardSize, QImage::Format_RGB32);
     face.fill(QColor(0x2c, 0x6b, 0x3a));
     QPainter p(&face);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(outline ? QPen(Qt::black, 1) : QPen(Qt::white, 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(0.5, 0.5, CardSize.width() - 1, CardSize.height() - 1), 4, 4);
     const bool red = card.group == CardGroup::Hearts || card.group == CardGroup::Diamonds;
@@ -141,14 +141,14 @@ struct Watch {
 const QStringList FirstTrick{"2C", "KC", "9C", "AC"};
 
 // The learned faces that are not the picture of the card they are kept under.
-QStringList WrongFaces(Watch &w)
+QStringList WrongFaces(Watch &w, bool outline = true)
 {
     QStringList wrong;
     const QMap<int, QImage> faces = w.faces.faces(CardSize);
     for (auto it = faces.cbegin(); it != faces.cend(); ++it) {
         const CardId card = FaceBook::FromKey(it.key());
         const QRect inner = QRect(QPoint(), CardSize).adjusted(4, 4, -4, -4);
-        const QImage right = Face(card).copy(inner);
+        const QImage right = Face(card, outline).copy(inner);
         if (w.vision->changedShare(right, it->copy(inner), right.rect()) > 0.01)
             wrong << CardCode(card);
     }
@@ -306,7 +306,7 @@ private slots:
         QSignalSpy entered(w.watch.get(), &TableWatch::enter);
         // A dark patch the size of a card, a small glint, the felt shifting: none is a card.
         QPainter p(&w.table.felt);
-        p.fillRect(QRect(Spot(0), CardSize), QColor(0x30, 0x20, 0x10));
+        p.fillRect(QRect(Spot(South), CardSize), QColor(0x30, 0x20, 0x10));
         p.end();
         w.watch->look(w.table.look());
         QPainter q(&w.table.felt);
@@ -539,13 +539,16 @@ private slots:
         w.teach(FirstTrick);
         w.teach(SecondTrick);
         w.cards.newHand(QStringLiteral("New Hand"));
-        // A box over the table, then gone: the table drawn anew.
+        // A box over the table, then gone: the table drawn anew, with cards from
+        // before that were never learned. They are no plays, nor faces to learn.
         QImage box = w.table.look();
         QPainter b(&box);
-        b.fillRect(QRect(60, 40, 180, 120), QColor(0xee, 0xee, 0xe8));
+        b.fillRect(QRect(60, 10, 180, 190), QColor(0xee, 0xee, 0xe8));
         b.end();
         w.watch->look(box);
+        w.table.trick = {{North, Card("7H")}, {East, Card("8H")}};
         w.watch->look(w.table.look());
+        w.gathered();
         for (const QString &code : FirstTrick)
             w.lands(code);
         // The winner enlarged over its place.
@@ -564,8 +567,55 @@ private slots:
         k.end();
         w.watch->look(skat);
         w.gathered();
+        // The last trick shown again, where it lay.
+        w.table.trick = {{North, Card("2C")}, {East, Card("KC")}, {South, Card("9C")}, {West, Card("AC")}};
+        w.watch->look(w.table.look());
+        w.gathered();
         QCOMPARE(w.entered, Cards("2C KC 9C AC"));
+        QCOMPARE(w.notes, QStringList{});
         QCOMPARE(WrongFaces(w), QStringList{});
+    }
+
+
+    // A card that lands over another's white changes less than its whole box:
+    // boxed from the edge that borders the table, its face learned to the pixel.
+    void aCardOverAnothersWhiteIsBoxedToThePixel()
+    {
+        Watch w;
+        QImage first = w.table.felt;
+        QPainter p(&first);
+        p.drawImage(QPoint(140, 60), Face(Card("2C"), false));
+        p.end();
+        w.watch->look(first);
+        QCOMPARE(w.cards.play(Card("2C")), PlayRefusal::None);
+        QImage second = first;
+        QPainter q(&second);
+        q.drawImage(QPoint(110, 60), Face(Card("KC"), false)); // its right edge over the two's white
+        q.end();
+        w.watch->look(second);
+        QCOMPARE(w.cards.play(Card("KC")), PlayRefusal::None);
+        QCOMPARE(w.faces.known(CardSize), 2);
+        QCOMPARE(WrongFaces(w, false), QStringList{});
+    }
+
+    // Dummy's cards are dummy's: one seen for another seat is not entered.
+    void aCardTheHoldersReasoningGivesAnotherSeatIsNotEntered()
+    {
+        Watch w(Game::Bridge, West);
+        HandRecord hand = w.cards.hand();
+        hand.contract = ParseContract(u"1NT S");
+        w.cards.changeHand(hand, QStringLiteral("Contract"));
+        w.teach({"2C", "9C", "KC", "AC"}); // West leads, dummy (North) follows
+        w.cards.newHand(QStringLiteral("New Hand"));
+        hand = w.cards.hand();
+        hand.contract = ParseContract(u"1NT S");
+        hand.dummyCards = Cards("KC 9C AS KS QS JS TS 9S 8S 7S 6S 5S 4S");
+        w.cards.changeHand(hand, QStringLiteral("Contract"));
+        w.lands("2C");
+        w.lands("9C");
+        w.lands("KC"); // East's turn: the king is dummy's
+        QCOMPARE(w.entered, Cards("2C 9C"));
+        QCOMPARE(w.notes, QStringList{"King of Clubs seen for East, but North surely holds it: not entered."});
     }
 
     void recordedDecksAreLearnedInOneHandAndReadInTheNext_data()
@@ -630,12 +680,13 @@ private slots:
         QDir().mkpath(dir.path() + "/test-table/huge");
         QFile places(folder + "/places.txt");
         QVERIFY(places.open(QIODevice::WriteOnly));
-        places.write("0 0.5 0.2 3\nseven 1 2 3\n1 7.5 0.5 2\n\0\xff\n");
+        places.write("0 0.5 0.2 3\nseven 1 2 3\n1 7.5 0.5 2\n2 left 0.5 1\n3 0.1 0.5 0\n");
         places.close();
         SeatPlaces seats;
         QVERIFY(seats.load(folder + "/places.txt"));
         QCOMPARE(seats.seatAt(QPointF(150, 44), QSizeF(300, 220), 15), std::optional<int>(North));
-        QCOMPARE(seats.placeOf(East, QSizeF(300, 220)), std::nullopt);
+        for (const int seat : {East, South, West})
+            QCOMPARE(seats.placeOf(seat, QSizeF(300, 220)), std::nullopt);
         FaceBook faces(dir.path(), "test-table");
         QCOMPARE(faces.known(CardSize), 1);
         QCOMPARE(faces.sizes(), QList<QSize>{CardSize});
