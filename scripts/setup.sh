@@ -13,6 +13,8 @@ packages=(
     libxcb-composite0-dev libxcb-damage0-dev libxcb-shm0-dev libxcb-xfixes0-dev libopencv-imgproc-dev
     # third-party card decks the watcher's test table shows (SVG)
     gnome-cards-data kdegames-card-data-kf5
+    # a real card program the watcher follows in the end-to-end tests (tests/e2e/xskat.sh)
+    xskat
     # run
     qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n
     # the headless desktop of the end-to-end tests
