@@ -3,6 +3,9 @@
 
   xskat.py play DIR SEED DEALER    a player at xskat's table, taking commands on stdin
   xskat.py faces FACES REFS         checks learned faces against pictures of xskat's cards
+  xskat.py record DIR SEED SKIP DEALER OUT
+                                    looks at xskat's trick area across one game, named by its
+                                    log: OUT/NN-*.png and OUT/manifest.txt
 
 The player sits at the bottom of xskat's table (xskat's player 1) and always
 passes in the bidding; xskat's own hint (-hint, "which card the computer would
@@ -18,6 +21,7 @@ Commands, a line each; events are printed a line each:
                   DIR/games: a line per game, "game G DECLARER TYPE SKAT1 SKAT2 MYSEAT",
                   then per trick "trick G T SEAT CODE SEAT CODE SEAT CODE WINNER" (seats in the
                   strip's Skat words, Forehand first); DIR/refs/CODE.png: each card as xskat draws it
+  recall DIR GAMES  takes a rehearsal of the same deals from another player's DIR instead
   start           xskat again, the same games                 -> "ready WINDOW X Y W H" (the trick
                   area on the screen, after the start-up box)
   deal            the next game dealt and bid (the player passes) -> "dealt G" once the play
@@ -347,6 +351,18 @@ def parse_log(text):
 # -- The player ---------------------------------------------------------------
 
 
+MANIFEST_HEADER = """\
+# Looks at xskat's trick area across one game (tests/e2e/xskat.py record DIR %d %d %d OUT):
+# xskat 4.0 (Debian), its window at its default 960x600, each look the trick area and
+# 10 pixels round it (302x160). The cards are 90x140; a trick's cards lie where their
+# players sit: the left computer's at x 10, the player's at 106, the right computer's at
+# 202 (y 10). The declarer %s, playing %s; the skat, never shown: %s %s.
+# Columns: the look; its newest card and that card's seat; what lies in each place
+# (- none). 01 is the bidding (the skat face down in the middle); the last is the result
+# box over the table.
+"""
+
+
 class Player:
     def __init__(self, workdir, seed, dealer):
         self.dir = workdir
@@ -354,6 +370,8 @@ class Player:
         self.window = Window()
         self.process = None
         self.game = 0  # the game being played, from 1
+        self.skip = 0  # games of the deal sequence left out before the first
+        self.on_bid = None  # called when the player is asked to bid
         self.refs = {}
         self.script = []  # the rehearsed games
         self.pending = []  # the cards of the game still to come, in order
@@ -374,7 +392,7 @@ class Player:
             if os.path.exists(self.path(name)):
                 os.remove(self.path(name))
         with open(self.path("deals"), "w") as deals:
-            deals.write("random_seed %d 0 %d\n" % (self.seed, self.dealer))
+            deals.write("random_seed %d %d %d\n" % (self.seed, self.skip, self.dealer))
         args = ["/usr/games/xskat", "-lang", "english", "-geometry", "+0+0", "-tdelay", "99", "-hint",
                 "-noshortcut", "-notrickl2r", "-fastdeal", "-log", self.path(log), "-list", self.path("xskat.lst"),
                 "-opt", self.path("xskat.opt"), "-game", self.path("deals")]
@@ -443,6 +461,8 @@ class Player:
         def started():
             kind = dialog(self.window.dialogs())
             if kind == "bid":
+                if self.on_bid:
+                    self.on_bid()
                 self.press("bid", PASS_BUTTON)
                 return False
             if kind:
@@ -518,30 +538,65 @@ class Player:
         self.window.table().save(self.path("looks/%s.png" % name))
         return "look " + name
 
+    def play_alone(self, after_card=lambda: None):
+        """A whole game with nobody watching, from the deal to the result."""
+        self.deal()
+        while True:
+            self.next(rehearsing=True)
+            after_card()
+            if len(self.on_table) == 3:
+                # Who takes the trick is the log's to say; the next card tells who leads.
+                if self.trick == 9:
+                    break
+                self.take_away()
+                self.on_table = []
+                self.trick += 1
+                self.last_winner = until("the next lead", self.lead_of_trick)
+        self.finish()
+
     def rehearse(self, games):
         self.launch("rehearsal.log")
         self.seen = []
         self.script = []
-        for g in range(games):
-            self.deal()
-            leader = None
-            while True:
-                self.next(rehearsing=True)
-                if len(self.on_table) == 3:
-                    # Who takes the trick is the log's to say; the next card tells who leads.
-                    if self.trick == 9:
-                        break
-                    self.take_away()
-                    self.on_table = []
-                    self.trick += 1
-                    leader = until("the next lead", self.lead_of_trick)
-                    self.on_table = []
-                    self.last_winner = leader
-            self.finish()
+        for _ in range(games):
+            self.play_alone()
         self.close()
         with open(self.path("rehearsal.log")) as log:
             logged = parse_log(log.read())
         return self.write_script(logged, games)
+
+    def record(self, out):
+        """Looks at the trick area across one game, each named by the log: the fixtures of
+        the watcher's unit tests."""
+        self.launch("fixtures.log")
+        self.seen = []
+        looks = []
+
+        def look(name):
+            looks.append((name, self.window.table(), self.trick, list(self.on_table)))
+
+        self.on_bid = lambda: None if looks else look("bidding")
+        self.play_alone(lambda: look("trick%d-card%d" % (self.trick + 1, len(self.on_table)))
+                        if self.trick < 3 or (self.trick == 9 and len(self.on_table) == 3) else None)
+        look("result")
+        self.close()
+        with open(self.path("fixtures.log")) as log:
+            game = parse_log(log.read())[0]
+        seats = self.seats(1)
+        lines = []
+        for n, (name, picture, trick, on_table) in enumerate(looks, 1):
+            file = "%02d-%s.png" % (n, name)
+            picture.save(os.path.join(out, file))
+            if name == "result":
+                on_table = []
+            cards = {p: game["tricks"][trick]["cards"][p] for p in on_table}
+            newest = "%s %s" % (cards[on_table[-1]], seats[on_table[-1]]) if on_table else "- -"
+            lines.append("%-24s %-14s %s" % (file, newest, " ".join("%s=%s" % (p, cards.get(p, "-")) for p in CLOCKWISE)))
+        with open(os.path.join(out, "manifest.txt"), "w") as manifest:
+            manifest.write(MANIFEST_HEADER % (self.seed, self.skip, self.dealer, seats[game["declarer"]],
+                                              game["words"], *game["skat"]))
+            manifest.write("\n".join(lines) + "\n")
+        return "recorded %d looks; %s played %s" % (len(looks), seats[game["declarer"]], game["words"])
 
     def lead_of_trick(self):
         """Who leads: the player when xskat hints, else the computer whose card lies there."""
@@ -587,6 +642,22 @@ class Player:
             out.write("\n".join(lines) + "\n")
         return "rehearsed %d" % games
 
+    def recall(self, other, games):
+        """A rehearsal made before with the same deals, in another DIR: its log and pictures."""
+        self.seen = []
+        self.refs = {}
+        for name in os.listdir(os.path.join(other, "refs")):
+            self.refs[name[:-4]] = Picture.load(os.path.join(other, "refs", name))
+        with open(os.path.join(other, "rehearsal.log")) as log:
+            text = log.read()
+        with open(self.path("rehearsal.log"), "w") as copy:
+            copy.write(text)
+        logged = parse_log(text)
+        if [g["seed"] for g in logged][:1] != [(str(self.seed), "0", str(self.dealer))]:
+            raise Failure("the rehearsal in %s was of other deals" % other)
+        self.write_script(logged, games)
+        return "rehearsed %d" % games
+
     def start(self):
         self.launch("xskat.log")
         ox, oy = self.window.origin()
@@ -617,6 +688,8 @@ def play(workdir, seed, dealer):
             command = words[0]
             if command == "rehearse":
                 say(player.rehearse(int(words[1])))
+            elif command == "recall":
+                say(player.recall(words[1], int(words[2])))
             elif command == "start":
                 say(player.start())
             elif command == "deal":
@@ -718,6 +791,15 @@ def check_faces(faces_dir, refs_dir):
 if __name__ == "__main__":
     if len(sys.argv) == 5 and sys.argv[1] == "play":
         sys.exit(play(*sys.argv[2:]))
+    if len(sys.argv) == 7 and sys.argv[1] == "record":
+        _, _, workdir, seed, skip, dealer, out = sys.argv
+        player = Player(workdir, seed, dealer)
+        player.skip = int(skip)
+        try:
+            print(player.record(out))
+        finally:
+            player.close()
+        sys.exit(0)
     if len(sys.argv) == 4 and sys.argv[1] == "faces":
         sys.exit(check_faces(*sys.argv[2:]))
     print(__doc__, file=sys.stderr)

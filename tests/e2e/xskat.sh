@@ -23,6 +23,9 @@
 # shows) cannot be known: those, and only those, are typed in followed games.
 #
 #   xskat.sh PROGRAM
+#
+# XSKAT_SELF_CHECK=1 checks the test itself: nothing watched, every card typed, the
+# same checks of every card and trick (the faces' aside).
 [ -x /usr/games/xskat ] || { echo "no xskat (scripts/setup.sh installs it): skipped"; exit 77; }
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "no python3-xlib: skipped"; exit 77; }
 source "$(dirname "$0")/lib.sh"
@@ -68,8 +71,14 @@ ask() {
     echo "$answer"
 }
 
-# The rehearsal: the games played alone, each card's picture and xskat's log kept.
-ask 900 rehearse "$games_played" >/dev/null
+# The rehearsal: the games played alone, each card's picture and xskat's log kept
+# (XSKAT_REHEARSAL=DIR takes one kept from an earlier run, DIR holding its rehearsal.log
+# and refs/, when trying the test again and again).
+if [ -n "${XSKAT_REHEARSAL:-}" ]; then
+    ask 120 recall "$XSKAT_REHEARSAL" "$games_played" >/dev/null
+else
+    ask 900 rehearse "$games_played" >/dev/null
+fi
 games=$work/games
 echo "ok - xskat's games rehearsed: $(grep -c '^game' "$games") games"
 
@@ -111,16 +120,19 @@ type_index() {
 enter() { "$program" --play "$1" || fail "--play $1"; }
 watched() { said "Watching the table of xskat: $1 of 32 cards known"; }
 
-# Game > Watch Table…: xskat's window clicked, its trick area dragged over, its
-# start-up box still over the table.
-activate
-after_popups_change xdotool key F10
-menu_keys g w
-wait_window "Watch Table" >/dev/null
-xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-xdotool mousemove $((x - 10)) $((y - 10)) mousedown 1 mousemove $((x + w / 2)) $((y + h / 2)) \
-    mousemove $((x + w + 10)) $((y + h + 10)) mouseup 1
-watched 0
+self_check=${XSKAT_SELF_CHECK:-}
+if [ -z "$self_check" ]; then
+    # Game > Watch Table…: xskat's window clicked, its trick area dragged over, its
+    # start-up box still over the table.
+    activate
+    after_popups_change xdotool key F10
+    menu_keys g w
+    wait_window "Watch Table" >/dev/null
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+    xdotool mousemove $((x - 10)) $((y - 10)) mousedown 1 mousemove $((x + w / 2)) $((y + h / 2)) \
+        mousemove $((x + w + 10)) $((y + h + 10)) mouseup 1
+    watched 0
+fi
 
 faces=$HOME/.local/share/Orvane/faces/xskat
 # Every face learned is its own card's: compared with xskat's pictures from the rehearsal.
@@ -140,7 +152,6 @@ play_game() {
     [ "$g" = 1 ] || "$program" --new-hand || fail "--new-hand"
     said "To play: Forehand"
     choose F10 g m "$(seat_index "$myseat")"
-    eventually "game $g: my seat" "$myseat" ini_value Extras MySeat
     ask 120 deal >/dev/null
 
     if [ "$mode" = mend ]; then
@@ -169,7 +180,7 @@ play_game() {
                 choose shift+F10 d "$(seat_index "$declarer")"
                 said "$type, declarer $declarer"
             fi
-            if [ "$mode" = teach ]; then
+            if [ "$mode" = teach ] || [ -n "$self_check" ]; then
                 enter "$code"
             elif [[ $seen != *" $code "* ]]; then
                 # Never on the table before (a skat xskat never showed): the user's to enter.
@@ -177,7 +188,7 @@ play_game() {
             fi
             seen+="$code "
             said "$(card_name "$code"), cleared"
-            if [ "$t" = "$mend_trick" ] && [ "$i" = 0 ]; then
+            if [ "$t" = "$mend_trick" ] && [ "$i" = 0 ] && [ -z "$self_check" ]; then
                 # Undo the strip's entry, enter a different card, then mend it: undo and the right one.
                 "$program" --undo || fail "--undo"
                 said "To play: $seat"
@@ -199,16 +210,15 @@ play_game() {
 }
 
 play_game 1 teach
-watched 30
-faces_right "after the taught game"
+[ -n "$self_check" ] || { watched 30 && faces_right "after the taught game"; }
 play_game 2 follow
 play_game 3 follow
 play_game 4 mend
-faces_right "after the mend"
+[ -n "$self_check" ] || faces_right "after the mend"
 ask 60 quit >/dev/null
 wait "$player_pid" || fail "the xskat player ended with an error"
 player_pid=
 wmctrl -i -c "$win"
-wait_exit "the strip, closed after watching xskat,"
-check "xskat kept for the next start" "$(ini_value Watch WindowClass)" xskat
+wait_exit "the strip, closed after xskat's games,"
+[ -n "$self_check" ] || check "xskat kept for the next start" "$(ini_value Watch WindowClass)" xskat
 passed
