@@ -30,7 +30,6 @@ Commands, a line each; events are printed a line each:
                   played when it is the player's turn          -> "rest G T I SEAT CODE"
                   once it lies still where xskat shows that seat's cards, checked pixel for
                   pixel against the rehearsal's picture of CODE
-  look NAME       the trick area as it is now                  -> "look NAME": DIR/looks/NAME.png
   finish          the last trick taken away, the game's log compared with the rehearsal's
                                                                -> "over G"
   quit            xskat closed                                 -> "bye"
@@ -55,8 +54,9 @@ WINDOW_SIZE = (960, 600)
 CARD = (90, 140)
 TABLE = (204, 204, 204)
 RED = (255, 0, 0)
-# Where each of xskat's players' cards lie in a trick (its default, -notrickl2r):
-# the left computer's at the left, the player's in the middle, the right computer's at the right.
+# Where each of xskat's players' cards lie in a trick (-notrickl2r, as Debian's xskat shows them
+# unasked; -trickl2r lays them in the order played instead): the left computer's at the left,
+# the player's in the middle, the right computer's at the right.
 SLOT_X = {"left": 338, "user": 434, "right": 530}
 SLOT_Y = 217
 TRICK_AREA = (338, 217, 530 + CARD[0] - 338, CARD[1])  # x y w h in the window
@@ -376,7 +376,6 @@ class Player:
         self.script = []  # the rehearsed games
         self.pending = []  # the cards of the game still to come, in order
         os.makedirs(os.path.join(workdir, "refs"), exist_ok=True)
-        os.makedirs(os.path.join(workdir, "looks"), exist_ok=True)
 
     def path(self, name):
         return os.path.join(self.dir, name)
@@ -446,7 +445,7 @@ class Player:
         if kind == "start":
             until("xskat's menu", lambda: dialog(self.window.dialogs()) == "menu")
             self.press("menu", CONTINUE["menu"])
-        self.trick, self.index = 0, 0
+        self.trick = 0
         self.on_table = []
         self.pending = []
         if self.script:
@@ -532,11 +531,6 @@ class Player:
         until("xskat's log of game %d" % self.game, logged)
         until("xskat's result", lambda: dialog(self.window.dialogs()) == "result")
         return "over %d" % self.game
-
-    def look_at(self, name):
-        x, y, w, h = TRICK_AREA
-        self.window.table().save(self.path("looks/%s.png" % name))
-        return "look " + name
 
     def play_alone(self, after_card=lambda: None):
         """A whole game with nobody watching, from the deal to the result."""
@@ -696,8 +690,6 @@ def play(workdir, seed, dealer):
                 say(player.deal())
             elif command == "next":
                 say(player.next())
-            elif command == "look":
-                say(player.look_at(words[1]))
             elif command == "finish":
                 result = player.finish()
                 player.check_log()
@@ -767,6 +759,7 @@ def check_faces(faces_dir, refs_dir):
     wrong = 0
     for path in faces:
         card = os.path.basename(path)[:-4].lower()
+        card = "10" + card[1:] if card.startswith("t") else card  # the strip writes the ten as T
         where = os.path.relpath(path, faces_dir)
         face = Picture.load(path)
         if card not in refs:
