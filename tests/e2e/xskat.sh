@@ -89,7 +89,7 @@ Game=Skat
 "
 start_program
 win=$(wait_window "$caption")
-read -r _ xskat_window x y w h < <(ask 60 start)
+read -r _ _ x y w h < <(ask 60 start)
 # The strip beside xskat's window (960x600 at the screen's top left), clear of it.
 move_window "$win" 1000 40
 
@@ -147,7 +147,7 @@ $report"
 seen=" " # the cards that have lain on xskat's table
 # play_game G MODE: a whole game; MODE teach, follow or mend.
 play_game() {
-    local g=$1 mode=$2 declarer type myseat t i seat code winner text leader mend_trick=0 wrong=""
+    local g=$1 mode=$2 declarer type myseat t i seat code winner text mend_trick=0 wrong=""
     read -r _ _ declarer type _ _ myseat < <(grep "^game $g " "$games")
     [ "$g" = 1 ] || "$program" --new-hand || fail "--new-hand"
     said "To play: Forehand"
@@ -157,9 +157,9 @@ play_game() {
     if [ "$mode" = mend ]; then
         # The mend comes in the middle, in a trick whose leader the player follows:
         # xskat then waits for the player while the user mends.
-        read -r mend_trick leader < <(awk -v g="$g" -v me="$myseat" '
+        read -r mend_trick < <(awk -v g="$g" -v me="$myseat" '
             BEGIN { split("Forehand Middlehand Rearhand", s); for (i = 1; i <= 3; i++) next_of[s[i]] = s[i % 3 + 1] }
-            $1 == "trick" && $2 == g && $3 >= 5 && next_of[$4] == me { print $3, $4; exit }' "$games")
+            $1 == "trick" && $2 == g && $3 >= 5 && next_of[$4] == me { print $3; exit }' "$games")
         [ -n "$mend_trick" ] || fail "game $g: no trick to mend in"
         # A different card: one learned before and still to come in this game.
         wrong=$(awk -v g="$g" -v t="$mend_trick" '$1 == "trick" && $2 == g && $3 > t { print $5; print $7; print $9 }' "$games" |
