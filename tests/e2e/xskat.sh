@@ -2,25 +2,24 @@
 # The strip follows a real card program: Debian's xskat, three seats, its own
 # card art, the cards of a trick side by side in the middle of its table. A
 # player at xskat's table (xskat.py) passes in the bidding and plays the card
-# xskat's own hint names; a computer player declares each game. Four games of a
+# xskat's own hint names; a computer player declares each game. Five games of a
 # fixed deal sequence, rehearsed first with nobody watching, so that xskat's own
 # log says every card, seat, trick winner, game type and declarer beforehand
 # (and each game's log is compared with the rehearsal's afterwards):
 #
-#   game 1  taught: each card typed as it lies on the table (the player leads)
-#   game 2  followed with no entry, a computer leading the first trick
-#   game 3  followed with no entry, the other computer leading
-#   game 4  followed; in the middle the user undoes the strip's entry, types a
-#           different card, undoes that and types the right one
+#   game 1  taught: each card typed as it lies on the table, a computer leading
+#   game 2  followed, the player leading; only the two cards never yet seen on the
+#           table (game 1's skat, which xskat never shows) are typed
+#   game 3  followed with no entry, a computer leading the first trick
+#   game 4  followed with no entry, the other computer leading
+#   game 5  followed, the player leading; in the middle the user undoes the strip's
+#           entry, types a different card, undoes that and types the right one
 #
 # In every game the game type and declarer are set on the strip only once the
 # first lead lies on the table, as a player learns them from xskat. Every card
 # and every trick's winner is read through the screen reader. The faces learned
 # are compared with pictures of xskat's cards taken in the rehearsal: after the
 # taught game and after the mend, each face must be its own card's.
-#
-# Cards never yet seen on the table (the taught game's skat, which xskat never
-# shows) cannot be known: those, and only those, are typed in followed games.
 #
 #   xskat.sh PROGRAM
 #
@@ -30,11 +29,12 @@
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "no python3-xlib: skipped"; exit 77; }
 source "$(dirname "$0")/lib.sh"
 
-# A deal sequence whose four games a computer declares and plays out, the player dealing
-# game 3 (xskat's -game: random_seed SEED 0 DEALER): Forehand is the player in games 1 and 4.
-seed=1
-dealer=3
-games_played=4
+# A deal sequence whose five games a computer declares and plays out, the deal going
+# round from the left computer (xskat's -game: random_seed SEED 0 DEALER, its player 2):
+# the right computer is Forehand in games 1 and 4, the player in 2 and 5, the left in 3.
+seed=6
+dealer=2
+games_played=5
 
 declare -A rank_names=([7]=Seven [8]=Eight [9]=Nine [10]=Ten [j]=Jack [q]=Queen [k]=King [a]=Ace)
 declare -A suit_names=([s]=Spades [h]=Hearts [d]=Diamonds [c]=Clubs)
@@ -159,7 +159,7 @@ play_game() {
         # xskat then waits for the player while the user mends.
         read -r mend_trick < <(awk -v g="$g" -v me="$myseat" '
             BEGIN { split("Forehand Middlehand Rearhand", s); for (i = 1; i <= 3; i++) next_of[s[i]] = s[i % 3 + 1] }
-            $1 == "trick" && $2 == g && $3 >= 5 && next_of[$4] == me { print $3; exit }' "$games")
+            $1 == "trick" && $2 == g && $3 >= 4 && next_of[$4] == me { print $3; exit }' "$games")
         [ -n "$mend_trick" ] || fail "game $g: no trick to mend in"
         # A different card: one learned before and still to come in this game.
         wrong=$(awk -v g="$g" -v t="$mend_trick" '$1 == "trick" && $2 == g && $3 > t { print $5; print $7; print $9 }' "$games" |
@@ -212,8 +212,11 @@ play_game() {
 play_game 1 teach
 [ -n "$self_check" ] || { watched 30 && faces_right "after the taught game"; }
 play_game 2 follow
+# From here on nothing is typed but the mend: every card has lain on the table.
+check "cards seen on xskat's table in games 1 and 2" "$(tr ' ' '\n' <<<"$seen" | sort -u | grep -c .)" 32
 play_game 3 follow
-play_game 4 mend
+play_game 4 follow
+play_game 5 mend
 [ -n "$self_check" ] || faces_right "after the mend"
 ask 60 quit >/dev/null
 wait "$player_pid" || fail "the xskat player ended with an error"
