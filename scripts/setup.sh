@@ -15,6 +15,10 @@ packages=(
     gnome-cards-data kdegames-card-data-kf5
     # a real browser for the watcher's web card room (tests/webroom)
     chromium
+    # a real card program the watcher follows in the end-to-end tests (tests/e2e/xskat.sh)
+    xskat
+    # its driver's eyes and hands (tests/e2e/xskat.py): the window's pixels and the mouse
+    python3-xlib
     # run
     qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n
     # the headless desktop of the end-to-end tests
