@@ -63,7 +63,7 @@ QRect CornerIndex(QSize card)
     // Rank over suit sign, in the top left corner's outer part: a fifth of the
     // height in most decks, two fifths where the sign is drawn large (GNOME's tango).
     const int corner = CornerOf(card);
-    return QRect(QPoint(corner / 2, corner), QPoint(card.width() * 25 / 100, card.height() * 40 / 100));
+    return QRect(QPoint(corner, corner), QPoint(card.width() * 25 / 100, card.height() * 40 / 100));
 }
 
 FaceReading ReadFace(const TableVision &vision, const QImage &area, const QRect &where, const QMap<int, QImage> &faces,
@@ -92,6 +92,7 @@ FaceReading ReadFace(const TableVision &vision, const QImage &area, const QRect 
     // card's own face, the suit sign's for a look-alike.
     const QRect index = CornerIndex(size);
     const QRect mirrored(whole.bottomRight() - index.bottomRight(), index.size());
+    const int round = size.width() / 6;
     auto mismatch = [&](qsizetype i) {
         const QPoint at = likes[i].at - compared.topLeft();
         const QImage &face = faces[FaceBook::Key(cards[i])];
@@ -100,7 +101,13 @@ FaceReading ReadFace(const TableVision &vision, const QImage &area, const QRect 
             if (part.width() * part.height() * 2 < index.width() * index.height())
                 continue; // covered: it cannot tell
             const QImage seen = area.copy(QRect(at + part.topLeft(), part.size()));
-            pixels += vision.changedShare(face.copy(part), seen, seen.rect()) * part.width() * part.height();
+            const QImage own = face.copy(part);
+            pixels += vision.changedShare(own, seen, seen.rect()) * part.width() * part.height();
+            // Not the card's outer corner, where a deck's rounding shows the table under it.
+            const QRect outer = (part == (index & compared) ? QRect(QPoint(), QSize(round, round))
+                                                            : QRect(part.bottomRight() - QPoint(round - 1, round - 1), QSize(round, round))
+                                                                  .translated(-part.topLeft())) & QRect(QPoint(), part.size());
+            pixels -= vision.changedShare(own, seen, outer) * outer.width() * outer.height();
         }
         return pixels;
     };
@@ -696,9 +703,10 @@ void TableWatch::userEntered(CardId card, std::optional<int> seat, int index)
     // Entered again after an undo: the face the watch read for that entry is this card's.
     if (const auto read = m_readFor.constFind(index); index >= 0 && read != m_readFor.cend()) {
         const auto [misread, face] = *read;
-        m_readFor.remove(index);
         if (misread != card) {
             learn(card, face, misread);
+            // Taken back once more and entered otherwise, it is taught again.
+            m_readFor.insert(index, {card, face});
             for (TableCard &c : m_table)
                 if (c.card == misread && c.fate == TableCard::Fate::Old) {
                     c.card = card;
@@ -766,7 +774,10 @@ void TableWatch::learn(CardId card, const QImage &face, std::optional<CardId> mi
     if (face.isNull() || face.size() != m_cardSize)
         return;
     QMap<int, QImage> others = m_faces.faces(m_cardSize);
-    others.remove(FaceBook::Key(card));
+    // A card's own face is never overwritten: a game draws a card one way.
+    if (const QImage own = others.take(FaceBook::Key(card));
+        !own.isNull() && m_vision.compare(own, own.rect(), {face}).value(0).score <= 0.97)
+        return;
     if (misread) {
         const QImage wrong = others.value(FaceBook::Key(*misread));
         if (!wrong.isNull() && m_vision.compare(wrong, wrong.rect(), {face}).value(0).score > 0.97)

@@ -28,6 +28,8 @@
 [ -x /usr/games/xskat ] || { echo "no xskat (scripts/setup.sh installs it): skipped"; exit 77; }
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "no python3-xlib: skipped"; exit 77; }
 source "$(dirname "$0")/lib.sh"
+# The watcher's log says when a card came to rest in its eyes (rests_seen).
+export QT_LOGGING_RULES="orvane.watch.debug=true"
 
 # A deal sequence whose five games a computer declares and plays out, the deal going
 # round from the left computer (xskat's -game: random_seed SEED 0 DEALER, its player 2):
@@ -50,7 +52,9 @@ work=$desk/xskat
 mkdir -p "$work"
 mkfifo "$desk/player.in"
 exec 5<>"$desk/player.in"
-/usr/bin/python3 "$here/xskat.py" play "$work" "$seed" "$dealer" <&5 >"$desk/player.out" 2>"$desk/player.err" &
+# Made here: the player's own redirection may come after the first ask reads it.
+: >"$desk/player.out"
+/usr/bin/python3 "$here/xskat.py" play "$work" "$seed" "$dealer" <&5 >>"$desk/player.out" 2>"$desk/player.err" &
 player_pid=$!
 
 # ask SECONDS COMMAND...: the player's answer to a command. Its own waits have
@@ -118,6 +122,14 @@ type_index() {
     case $1 in Grand) echo 0 ;; Clubs) echo 1 ;; Spades) echo 2 ;; Hearts) echo 3 ;; Diamonds) echo 4 ;; Null) echo 5 ;; esac
 }
 enter() { "$program" --play "$1" || fail "--play $1"; }
+# The watcher's log says when a card came to rest in its eyes: an entry is typed after that.
+rests_seen() { grep -c "At rest:" "$desk/app.log" || true; }
+typed() { # typed CODE BEFORE: entered once the strip has seen a card come to rest since BEFORE (rests_seen)
+    local code=$1 before=$2
+    seen_rest() { [ "$(rests_seen)" -gt "$before" ]; }
+    [ -n "$self_check" ] || poll seen_rest || fail "the strip did not see the $(card_name "$code") come to rest"
+    enter "$code"
+}
 watched() { said "Watching the table of xskat: $1 of 32 cards known"; }
 
 self_check=${XSKAT_SELF_CHECK:-}
@@ -147,7 +159,7 @@ $report"
 seen=" " # the cards that have lain on xskat's table
 # play_game G MODE: a whole game; MODE teach, follow or mend.
 play_game() {
-    local g=$1 mode=$2 declarer type myseat t i seat code winner text mend_trick=0 wrong=""
+    local g=$1 mode=$2 declarer type myseat t i seat code winner text mend_trick=0 wrong="" before
     read -r _ _ declarer type _ _ myseat < <(grep "^game $g " "$games")
     [ "$g" = 1 ] || "$program" --new-hand || fail "--new-hand"
     said "To play: Forehand"
@@ -172,6 +184,7 @@ play_game() {
         local seats_=("$s1" "$s2" "$s3") codes=("$c1" "$c2" "$c3")
         text=""
         for i in 0 1 2; do
+            before=$(rests_seen)
             read -r _ _ _ _ seat code < <(ask 60 next)
             check "game $g, trick $t, card $((i + 1)): xskat's" "$seat $code" "${seats_[i]} ${codes[i]}" >/dev/null
             if [ "$t" = 1 ] && [ "$i" = 0 ]; then
@@ -181,10 +194,10 @@ play_game() {
                 said "$type, declarer $declarer"
             fi
             if [ "$mode" = teach ] || [ -n "$self_check" ]; then
-                enter "$code"
+                typed "$code" "$before"
             elif [[ $seen != *" $code "* ]]; then
                 # Never on the table before (a skat xskat never showed): the user's to enter.
-                enter "$code"
+                typed "$code" "$before"
             fi
             seen+="$code "
             said "$(card_name "$code"), cleared"

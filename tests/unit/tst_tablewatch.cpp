@@ -284,6 +284,26 @@ private slots:
         QCOMPARE(w.faces.known(CardSize), 5);
     }
 
+    // Undo, another card the strip knows, undo, the right one: every face stays its own card's.
+    void aMendThroughAnotherLearnedCardKeepsEveryFace()
+    {
+        Watch w;
+        w.teach(FirstTrick);
+        w.teach(SecondTrick);
+        w.cards.newHand(QStringLiteral("New Hand"));
+        w.lands("2C");
+        w.lands("KC");
+        QCOMPARE(w.entered, Cards("2C KC"));
+        w.cards.history().undo();
+        QCOMPARE(w.cards.play(Card("JD")), PlayRefusal::None);
+        w.cards.history().undo();
+        QCOMPARE(w.cards.play(Card("KC")), PlayRefusal::None);
+        QCOMPARE(WrongFaces(w), QStringList{});
+        QCOMPARE(w.faces.known(CardSize), 8);
+        w.lands("9C");
+        QCOMPARE(w.entered, Cards("2C KC 9C"));
+    }
+
     void aTrickGoneBeforeAllItsCardsWereSeenIsNoted()
     {
         Watch w;
