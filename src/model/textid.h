@@ -269,4 +269,7 @@ enum class TextId : int {
     DeclarerLine = 617, // "Declarer: %1"
     AloneSuffix = 618, // ", alone"
     AloneItem = 619, // "Going &Alone"
+    OneLeftSuffix = 620, // ", one left"
+    TwoLeftSuffix = 621, // ", two left"
+    OneMarkedSuffix = 622, // ", one marked"
 };

@@ -279,6 +279,9 @@ const QList<QPair<int, const char *>> Table{
     {617, "Declarer: %1"},
     {618, ", alone"},
     {619, "Going &Alone"},
+    {620, ", one left"},
+    {621, ", two left"},
+    {622, ", one marked"},
 };
 
 } // namespace
