@@ -12,6 +12,7 @@
 #include "model/stringtable.h"
 
 #include <QFile>
+#include <bit>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -347,6 +348,80 @@ private slots:
         for (const auto &[from, to] : {std::pair{"\"Diamonds\"", "\"Stars\""}, {"\"Trumps\"", "\"Grand\""},
                                        {"\"alone\": true", "\"alone\": 1"}})
             QVERIFY2(!HandStateFromJson(QByteArray(json).replace(from, to)), from);
+    }
+
+    // Random Doppelkopf and Euchre positions near the end: the places and the
+    // copies surely held are exactly those of the deals listed; and one copy
+    // of a face surely held while the other may be elsewhere does occur.
+    void copiesMatchEveryDealListed_data()
+    {
+        QTest::addColumn<int>("game");
+        QTest::addRow("Doppelkopf") << int(Game::Doppelkopf);
+        QTest::addRow("Euchre") << int(Game::Euchre);
+        QTest::addRow("Schafkopf") << int(Game::Schafkopf);
+    }
+    void copiesMatchEveryDealListed()
+    {
+        QFETCH(int, game);
+        QRandomGenerator rng(31 + game);
+        int oneOfTwo = 0, certain = 0;
+        for (int round = 0; round < 150; ++round) {
+            const GameRules &row = RulesOf(Game(game));
+            QList<CardId> deck;
+            for (CardId card : AllCards())
+                if (InDeck(card, row.deck) && card.group != CardGroup::Jokers)
+                    for (int copy = 0; copy < row.copies; ++copy)
+                        deck.append(card);
+            for (qsizetype i = deck.size() - 1; i > 0; --i)
+                deck.swapItemsAt(i, rng.bounded(int(i + 1)));
+            HandRecord hand = Hand(Game(game), QString::fromLatin1(row.types[rng.bounded(int(row.types.size()))].word),
+                                   QStringLiteral("SDC").mid(rng.bounded(3), 1), rng.bounded(4), rng.bounded(4));
+            hand.alone = row.canGoAlone && rng.bounded(2);
+            std::array<QList<CardId>, 4> held;
+            for (int i = 0; i < 4 * row.tricks; ++i)
+                held[i / row.tricks].append(deck[i]);
+            const int sitter = hand.sitter();
+            const int plays = (row.tricks - 2) * hand.trickSize() + rng.bounded(hand.trickSize());
+            while (hand.plays.size() < plays) {
+                const HandAnalysis a = Analyse(hand);
+                QList<CardId> legal;
+                if (const Trick *trick = a.current())
+                    for (CardId card : held[a.toPlay])
+                        if (hand.rules().follows(card) == hand.rules().follows(trick->cards.first()))
+                            legal.append(card);
+                if (legal.isEmpty())
+                    legal = held[a.toPlay];
+                const CardId card = legal[rng.bounded(int(legal.size()))];
+                held[a.toPlay].removeOne(card);
+                hand.plays.append(card);
+            }
+            QList<CardId> mine;
+            if (sitter != South)
+                for (CardId card : held[South])
+                    if (rng.bounded(3) == 0)
+                        mine.append(card);
+            const Holdings h = WorkOutHoldings(hand, Analyse(hand), mine);
+            // Few enough cards unseen to list every deal: not Euchre's kitty with a lone maker's partner's hand.
+            int unseen = 0;
+            for (CardId card : AllCards())
+                unseen += InDeck(card, row.deck) && card.group != CardGroup::Jokers ? hand.unplayed(card) : 0;
+            if (unseen - mine.size() > 11)
+                continue;
+            const OracleResult deals = ListDeals(hand, mine);
+            const QString where = QStringLiteral("round %1").arg(round);
+            QVERIFY2(!h.contradiction && deals.deals > 0, qPrintable(where));
+            QVERIFY2(h.places == deals.places && h.least == deals.least, qPrintable(where + ": " + Differences(h, deals)));
+            for (CardId card : AllCards()) {
+                const int i = Holdings::CardIndex(card);
+                for (int seat = 0; seat < 4; ++seat) {
+                    certain += h.least[i][seat];
+                    oneOfTwo += h.least[i][seat] == 1 && std::popcount(h.places[i]) > 1;
+                }
+            }
+        }
+        QVERIFY(certain > 20);
+        if (Game(game) == Game::Doppelkopf)
+            QVERIFY(oneOfTwo > 0);
     }
 
     // Whole hands played by an engine of their own (tests/data/records/play_hands.py):
