@@ -28,8 +28,11 @@ DeckView::DeckView(QWidget *window, const CardTracker &cards)
         m_images[static_cast<int>(id.group)][id.rank] = image;
     }
     connect(&cards, &CardTracker::cardChanged, this, &DeckView::showState);
-    // A game with another number of copies shows every face anew.
+    // A game with another number of copies shows every face anew; before the
+    // strip is shown, its first faces and names come with it (refreshFaces, nameCards).
     connect(&cards, &CardTracker::deckChanged, this, [this] {
+        if (!m_named)
+            return;
         for (CardId id : AllCards())
             showState(id, m_cards.state(id));
     });
