@@ -229,6 +229,90 @@ void HoldersTimings(StripWindow *window, double reference)
     SetSetting(&SettingValues::Game, static_cast<int>(Game::Free));
 }
 
+// Who holds what after every play of a whole Doppelkopf hand, each face in
+// play twice: the user's (South's) twelve cards marked copy by copy, a random
+// deal played legally, View > Holders on. As above, each play is timed to its
+// card, the panel and every card's letter painted; the worst position's median
+// is the figure, beside the Hearts play of the same run.
+void DoppelkopfHoldersTimings(StripWindow *window, double reference)
+{
+    CardTracker &cards = window->cards();
+    SetSetting(&SettingValues::Game, static_cast<int>(Game::Doppelkopf));
+    SetSetting(&SettingValues::ShowHolders, 1);
+    QApplication::processEvents();
+    std::mt19937 random(31);
+    QList<CardId> deck;
+    for (CardId card : AllCards())
+        if (InDeck(card, 24) && card.group != CardGroup::Jokers)
+            deck << card << card;
+    std::shuffle(deck.begin(), deck.end(), random);
+    std::array<QList<CardId>, 4> held;
+    for (int i = 0; i < 48; ++i)
+        held[i / 12].append(deck[i]);
+    const std::array<QList<CardId>, 4> dealt = held;
+    HandRecord hand = cards.hand();
+    hand.firstLeader = West;
+    while (hand.plays.size() < 48) {
+        const HandAnalysis a = Analyse(hand);
+        QList<CardId> legal;
+        if (const Trick *trick = a.current())
+            for (CardId card : held[a.toPlay])
+                if (hand.rules().follows(card) == hand.rules().follows(trick->cards.first()))
+                    legal.append(card);
+        if (legal.isEmpty())
+            legal = held[a.toPlay];
+        const CardId card = legal[random() % legal.size()];
+        held[a.toPlay].removeOne(card);
+        hand.plays.append(card);
+    }
+    const QList<CardId> plays = hand.plays;
+    std::vector<std::vector<double>> times(48);
+    for (int round = 0; round < 20; ++round) {
+        cards.newHand(QStringLiteral("New Hand"));
+        HandRecord start = cards.hand();
+        start.firstLeader = West;
+        cards.changeHand(start, QStringLiteral("First Lead"));
+        for (CardId card : dealt[South])
+            Release(window->deck().card(card), Qt::RightButton);
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        for (int i = 0; i < 48; ++i) {
+            CardImage *image = window->deck().card(plays[i]);
+            timer.start();
+            Release(image, Qt::LeftButton);
+            image->repaint();
+            window->playPanel().repaint();
+            for (CardId card : AllCards())
+                if (window->deck().card(card)->isVisible())
+                    window->deck().card(card)->repaint();
+            times[i].push_back(timer.nsecsElapsed() / 1e6);
+            QApplication::processEvents();
+        }
+    }
+    double worst = 0;
+    int at = 0;
+    for (int i = 0; i < 48; ++i)
+        if (Median(times[i]) > worst)
+            worst = Median(times[i]), at = i + 1;
+    const QByteArray label = "holders: worst Doppelkopf play (play " + QByteArray::number(at) + ")";
+    Report(label.constData(), worst, 2);
+    std::printf("%-46s %7.2fx\n", "worst Doppelkopf play / Hearts play", worst / reference);
+    HandRecord position = cards.hand();
+    position.plays = plays.mid(0, at);
+    QList<CardId> mine = dealt[South];
+    // The user's copies not yet played: what South played leaves South's hand.
+    const HandAnalysis analysis = Analyse(position);
+    for (const Trick &trick : analysis.tricks)
+        for (int i = 0; i < trick.cards.size(); ++i)
+            if (trick.seatOf(i, 4) == South)
+                mine.removeOne(trick.cards[i]);
+    Report("holders: Doppelkopf reasoning alone, that position",
+           MedianMs(400, [&] { WorkOutHoldings(position, analysis, mine); }), 2);
+    SetSetting(&SettingValues::ShowHolders, 0);
+    cards.newHand(QStringLiteral("New Hand"));
+    SetSetting(&SettingValues::Game, static_cast<int>(Game::Free));
+}
+
 // The table watcher's look at a 600 x 400 trick area where a card came to rest,
 // with a whole deck's faces learned, against a plain copy of the same area
 // (what reading it costs at the least), the two alternating.
@@ -354,6 +438,7 @@ int main(int argc, char *argv[])
            16);
     PlayTimings(window);
     HoldersTimings(window, HeartsPlayMs);
+    DoppelkopfHoldersTimings(window, HeartsPlayMs);
     WatchTimings();
 
     // The hand's state file is written off the click path: a click with the

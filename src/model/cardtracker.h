@@ -22,9 +22,17 @@ public:
 
     explicit CardTracker(QObject *parent = nullptr);
 
+    // Where a face is in play more than once (Doppelkopf), its state as the strip
+    // shows it: cleared once every copy is, marked while the user holds a copy.
     CardState state(CardId card) const;
-    // Cards of the group the deck holds still in play: not cleared (marked cards count).
+    // Cards of the group the deck holds still in play: not cleared (marked cards
+    // count), each copy of a face a card.
     int cardsLeft(CardGroup group) const;
+    // How many times each face is in play (1; 2 in Doppelkopf), and of a face
+    // the copies not cleared and those marked.
+    int copies() const { return m_copies; }
+    int copiesLeft(CardId card) const;
+    int copiesMarked(CardId card) const;
 
     // The deck shown (54, 52, 32 or 24 cards); the others are out of the game,
     // and nothing acts on them.
@@ -32,8 +40,11 @@ public:
     // Another deck starts afresh: every card in play, no history.
     void setDeck(int deck);
 
-    // A click's transition, named after the card.
+    // A click's transition, named after the card. Of a face in play twice a
+    // left click clears one copy (both gone, it brings one back), a right click
+    // marks one (both marked, or none left to mark, it takes the marks back).
     void apply(CardId card, CardAction action);
+    // Of a face in play twice, one copy not in the state is put in it.
     void setState(CardId card, CardState state);
     // One step for all the groups, named as the player chose it ("Clear Spades").
     void setGroupsState(const QList<CardGroup> &groups, CardState state, const QString &stepName);
@@ -74,16 +85,22 @@ private:
         CardId card;
         CardState before;
         CardState after;
+        int copy = 0;
     };
+    static constexpr int MaxCopies = 2;
+    // The copy a change to the state would take: one in another state, Normal ones first.
+    int copyToChange(CardId card, CardState state) const;
     void record(const QList<Change> &changes, const QString &stepName,
                 std::optional<HandRecord> handAfter = std::nullopt);
-    void write(CardId card, CardState state);
+    void write(CardId card, int copy, CardState state);
     void writeHand(const HandRecord &hand, bool keepMySeat = false);
-    CardState &at(CardId card);
+    CardState &at(CardId card, int copy);
+    CardState copyState(CardId card, int copy) const;
 
-    std::array<std::array<CardState, 13>, AllCardGroups.size()> m_states;
+    std::array<std::array<std::array<CardState, MaxCopies>, 13>, AllCardGroups.size()> m_states;
     QUndoStack m_history;
     int m_deck = FullDeck;
+    int m_copies = 1;
     HandRecord m_hand;
     HandAnalysis m_analysis;
     mutable std::optional<Holdings> m_holdings;

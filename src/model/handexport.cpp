@@ -165,8 +165,8 @@ QString TrickLogText(const HandRecord &hand, const CardStates &states)
     const int seats = hand.seatCount();
     QString text;
     QString gameName = GameWords().value(static_cast<int>(game));
-    if (game == Game::Skat)
-        gameName += QStringLiteral(", ") + SkatGameName(hand.skatGame);
+    if (const QString type = TypeName(hand); !type.isEmpty())
+        gameName += QStringLiteral(", ") + type;
     else if (game == Game::Bridge && hand.contract)
         gameName += QStringLiteral(", ") + ContractCall(*hand.contract) + QLatin1Char(' ')
                     + SeatName(game, hand.contract->declarer);
@@ -175,6 +175,10 @@ QString TrickLogText(const HandRecord &hand, const CardStates &states)
         text += ResString(TextId::SkatDeclarerLine)
                     .arg(hand.skatDeclarer == NoSeat ? Unknown : SeatName(game, hand.skatDeclarer), CardList(hand.skat))
                 + QLatin1Char('\n');
+    else if (hand.type().declared)
+        text += ResString(TextId::DeclarerLine)
+                    .arg(hand.skatDeclarer == NoSeat ? Unknown : SeatName(game, hand.skatDeclarer))
+                + (hand.sitter() != NoSeat ? ResString(TextId::AloneSuffix) : QString()) + QLatin1Char('\n');
 
     for (int t = 0; t < analysis.tricks.size(); ++t) {
         const Trick &trick = analysis.tricks[t];
@@ -190,7 +194,12 @@ QString TrickLogText(const HandRecord &hand, const CardStates &states)
     }
 
     QStringList tricks;
-    if (HasPartnerships(game))
+    // Sides found in the play (Schafkopf, Doppelkopf) count as one once known.
+    const bool teams = !HasPartnerships(game) && analysis.teamsKnown;
+    if (teams)
+        for (int team : {0, 1})
+            tricks.append(TeamName(hand, team) + QLatin1Char(' ') + QString::number(analysis.teamTricks[team]));
+    else if (HasPartnerships(game))
         for (int seat : {North, East})
             tricks.append(SideName(game, seat) + QLatin1Char(' ') + QString::number(analysis.sideTricks(game, seat)));
     else
@@ -198,11 +207,15 @@ QString TrickLogText(const HandRecord &hand, const CardStates &states)
             tricks.append(SeatName(game, seat) + QLatin1Char(' ') + QString::number(analysis.tricksWon[seat]));
     text += ResString(TextId::TricksTotalLine).arg(tricks.join(QStringLiteral(", "))) + QLatin1Char('\n');
 
-    // Points count in Hearts, and in Skat but for Null, where only tricks do.
-    if (game == Game::Hearts || (game == Game::Skat && hand.skatGame != SkatGame::Null)) {
+    // Points count where the game counts them, but for Skat's Null, where only tricks do.
+    if (hand.row().pointsTotal > 0 && !hand.type().takesNoTrick) {
         QStringList points;
-        for (int seat = 0; seat < seats; ++seat)
-            points.append(SeatName(game, seat) + QLatin1Char(' ') + QString::number(analysis.pointsTaken[seat]));
+        if (teams)
+            for (int team : {0, 1})
+                points.append(TeamName(hand, team) + QLatin1Char(' ') + QString::number(analysis.teamPoints[team]));
+        else
+            for (int seat = 0; seat < seats; ++seat)
+                points.append(SeatName(game, seat) + QLatin1Char(' ') + QString::number(analysis.pointsTaken[seat]));
         text += ResString(TextId::PointsTotalLine).arg(points.join(QStringLiteral(", "))) + QLatin1Char('\n');
     }
     if (game == Game::Hearts && analysis.moonShooter != NoSeat)

@@ -42,14 +42,15 @@ struct Reader {
             why = reason;
         return false;
     }
-    bool cards(const QJsonValue &value, const char *what, int deck, QList<CardId> *out)
+    // A card may be listed as often as a face is in play: once, or twice in Doppelkopf.
+    bool cards(const QJsonValue &value, const char *what, int deck, QList<CardId> *out, int copies = 1)
     {
         if (!value.isArray())
             return fail(QStringLiteral("%1 is not a list").arg(QLatin1String(what)));
         for (const QJsonValue &code : value.toArray()) {
             const std::optional<CardId> card = CardFromCode(code.toString());
             if (!code.isString() || !card || CardCode(*card) != code.toString() || !InDeck(*card, deck)
-                || out->contains(*card))
+                || out->count(*card) >= copies)
                 return fail(QStringLiteral("%1 holds %2, no card of the deck or twice")
                                 .arg(QLatin1String(what), code.toVariant().toString()));
             out->append(*card);
@@ -64,7 +65,7 @@ struct Reader {
             return true;
         }
         const qsizetype word = SeatWords().indexOf(value.toString());
-        const int seat = static_cast<int>(word) - (game == Game::Skat ? SkatSeatWordOffset : 0);
+        const int seat = static_cast<int>(word) - RulesOf(game).seatWordOffset;
         if (!value.isString() || word < 0 || seat < 0 || seat >= SeatCount(game))
             return fail(QStringLiteral("no seat of the game: %1").arg(value.toVariant().toString()));
         *out = seat;
@@ -86,6 +87,9 @@ QByteArray HandStateToJson(const HandState &state)
                                     + QStringLiteral("NESW")[hand.contract->declarer])
                        : QJsonValue()},
         {QStringLiteral("skatGame"), static_cast<int>(hand.skatGame)},
+        {QStringLiteral("type"), QString::fromLatin1(hand.type().word)},
+        {QStringLiteral("suit"), hand.suit ? QJsonValue(GroupName(*hand.suit)) : QJsonValue()},
+        {QStringLiteral("alone"), hand.alone},
         {QStringLiteral("declarer"), SeatValue(hand.game, hand.skatDeclarer)},
         {QStringLiteral("skat"), Codes(hand.skat)},
         {QStringLiteral("dummy"), Codes(hand.dummyCards)},
@@ -130,19 +134,19 @@ std::optional<HandState> HandStateFromJson(const QByteArray &json, QString *why)
         return result(r.fail(QStringLiteral("no deck or close mark")));
     state.closedNormally = closed.toBool();
     state.deck = deck.toInt();
-    if (!r.cards(file.value(QStringLiteral("cleared")), "cleared", state.deck, &state.cleared)
-        || !r.cards(file.value(QStringLiteral("marked")), "marked", state.deck, &state.marked))
-        return result(false);
-    for (CardId card : state.marked)
-        if (state.cleared.contains(card))
-            return result(r.fail(QStringLiteral("a card both cleared and marked")));
-
     const QJsonObject record = file.value(QStringLiteral("hand")).toObject();
     HandRecord &hand = state.hand;
     const qsizetype game = GameWords().indexOf(record.value(QStringLiteral("game")).toString());
     if (game < 0)
         return result(r.fail(QStringLiteral("no game")));
     hand.game = static_cast<Game>(game);
+    const int copies = Copies(hand.game);
+    if (!r.cards(file.value(QStringLiteral("cleared")), "cleared", state.deck, &state.cleared, copies)
+        || !r.cards(file.value(QStringLiteral("marked")), "marked", state.deck, &state.marked, copies))
+        return result(false);
+    for (CardId card : state.marked)
+        if (state.cleared.count(card) + state.marked.count(card) > copies)
+            return result(r.fail(QStringLiteral("a card both cleared and marked")));
     if (hand.game == Game::Free) {
         hand = NewHandRecord(Game::Free, NoSeat);
         return result(true);
@@ -153,6 +157,31 @@ std::optional<HandState> HandStateFromJson(const QByteArray &json, QString *why)
     if (!skatGame.isDouble() || skatGame.toInt() < 0 || skatGame.toInt() >= static_cast<int>(AllSkatGames.size()))
         return result(r.fail(QStringLiteral("no Skat game type")));
     hand.skatGame = static_cast<SkatGame>(skatGame.toInt());
+    // The later games' type, suit and going alone: absent from the files of the first four games.
+    if (record.contains(QStringLiteral("type"))) {
+        const QJsonValue type = record.value(QStringLiteral("type"));
+        const QJsonValue suit = record.value(QStringLiteral("suit"));
+        const QJsonValue alone = record.value(QStringLiteral("alone"));
+        const QList<GameType> &types = hand.row().types;
+        const auto named = std::find_if(types.begin(), types.end(), [&type](const GameType &each) {
+            return type.toString() == QLatin1String(each.word);
+        });
+        if (named == types.end())
+            return result(r.fail(QStringLiteral("no type of the game: %1").arg(type.toVariant().toString())));
+        if (hand.game != Game::Skat)
+            hand.gameType = static_cast<int>(named - types.begin());
+        if (!suit.isNull()) {
+            const auto group = std::find_if(AllCardGroups.begin(), AllCardGroups.end() - 1, [&suit](CardGroup each) {
+                return suit.toString() == GroupName(each);
+            });
+            if (group == AllCardGroups.end() - 1)
+                return result(r.fail(QStringLiteral("no suit: %1").arg(suit.toVariant().toString())));
+            hand.suit = *group;
+        }
+        if (!alone.isBool() || (alone.toBool() && !hand.row().canGoAlone))
+            return result(r.fail(QStringLiteral("no word on going alone")));
+        hand.alone = alone.toBool();
+    }
     const QJsonValue contract = record.value(QStringLiteral("contract"));
     if (!contract.isNull()) {
         hand.contract = ParseContract(contract.toString());
@@ -163,7 +192,7 @@ std::optional<HandState> HandStateFromJson(const QByteArray &json, QString *why)
         || !r.seat(record.value(QStringLiteral("firstLeader")), hand.game, false, &hand.firstLeader)
         || !r.seat(record.value(QStringLiteral("declarer")), hand.game, true, &hand.skatDeclarer)
         || !r.cards(record.value(QStringLiteral("skat")), "skat", state.deck, &hand.skat)
-        || !r.cards(record.value(QStringLiteral("plays")), "plays", state.deck, &hand.plays))
+        || !r.cards(record.value(QStringLiteral("plays")), "plays", state.deck, &hand.plays, copies))
         return result(false);
     // Version 1 knew no dummy.
     if (version != QJsonValue(1) && !r.cards(record.value(QStringLiteral("dummy")), "dummy", state.deck, &hand.dummyCards))
@@ -172,11 +201,11 @@ std::optional<HandState> HandStateFromJson(const QByteArray &json, QString *why)
         return result(r.fail(QStringLiteral("no dummy of thirteen cards")));
     if (hand.skat.size() > 2 || (hand.game != Game::Skat && !hand.skat.isEmpty()))
         return result(r.fail(QStringLiteral("more than a skat")));
-    if (hand.plays.size() > hand.trickCount() * hand.seatCount())
+    if (hand.plays.size() > hand.trickCount() * hand.trickSize())
         return result(r.fail(QStringLiteral("more plays than the hand has")));
     // Every card played or laid aside is off the strip; none is both.
     for (CardId card : hand.plays + hand.skat)
-        if (!state.cleared.contains(card))
+        if (hand.plays.count(card) + hand.skat.count(card) > state.cleared.count(card))
             return result(r.fail(QStringLiteral("a card played but not cleared")));
     for (CardId card : hand.skat)
         if (hand.plays.contains(card))
@@ -237,9 +266,10 @@ HandState CurrentHandState(const CardTracker &cards, bool closedNormally)
     for (CardId card : AllCards()) {
         if (!InDeck(card, state.deck))
             continue;
-        if (cards.state(card) == CardState::Cleared)
+        // A copy each.
+        for (int copy = cards.copiesLeft(card); copy < cards.copies(); ++copy)
             state.cleared.append(card);
-        else if (cards.state(card) == CardState::Marked)
+        for (int copy = 0; copy < cards.copiesMarked(card); ++copy)
             state.marked.append(card);
     }
     state.hand = cards.hand();

@@ -23,7 +23,8 @@ struct HandState {
 };
 
 // The file's format, in the file. Version 1 (before dummy's cards) is still
-// read; a later one is not.
+// read; a later one is not. A card is listed once per copy; the type, suit and
+// going alone of the later games may be absent (the first four games' files).
 inline constexpr int HandStateVersion = 2;
 
 QByteArray HandStateToJson(const HandState &state);

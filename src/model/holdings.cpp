@@ -28,10 +28,10 @@ PlaceMask VoidsAllow(const HandRecord &hand, const HandAnalysis &analysis, const
 // own, so that the cards on the way can each move one place on.
 class Assignment {
 public:
-    Assignment(const QList<PlaceMask> &allowed, const std::array<int, PlaceCount> &room)
-        : m_allowed(allowed)
+    Assignment(QList<PlaceMask> allowed, const std::array<int, PlaceCount> &room)
+        : m_allowed(std::move(allowed))
         , m_room(room)
-        , m_at(allowed.size(), -1)
+        , m_at(m_allowed.size(), -1)
     {
     }
 
@@ -40,6 +40,25 @@ public:
         for (qsizetype card = 0; card < m_allowed.size(); ++card) {
             std::array<bool, PlaceCount> seen{};
             if (!place(card, seen))
+                return false;
+        }
+        return true;
+    }
+
+    // Whether a complete assignment remains with some cards kept to fewer
+    // places: those cards are taken out and put back by augmenting paths, the
+    // others' assignment staying complete.
+    bool stillAssignable(const QList<std::pair<qsizetype, PlaceMask>> &narrowed) const
+    {
+        Assignment trial = *this;
+        for (const auto &[card, mask] : narrowed) {
+            trial.m_allowed[card] = mask;
+            --trial.m_load[trial.m_at[card]];
+            trial.m_at[card] = -1;
+        }
+        for (const auto &narrow : narrowed) {
+            std::array<bool, PlaceCount> seen{};
+            if (!trial.place(narrow.first, seen))
                 return false;
         }
         return true;
@@ -91,7 +110,7 @@ private:
         return false;
     }
 
-    const QList<PlaceMask> &m_allowed;
+    QList<PlaceMask> m_allowed;
     std::array<int, PlaceCount> m_room;
     std::array<int, PlaceCount> m_load{};
     QList<int> m_at;
@@ -101,15 +120,22 @@ private:
 
 int Holdings::holder(CardId card) const
 {
-    const PlaceMask mask = places[CardIndex(card)];
-    return std::popcount(mask) == 1 && !(mask & (1u << SkatPlace)) ? std::countr_zero(mask) : NoSeat;
+    int holder = NoSeat;
+    for (int seat = 0; seat < 4; ++seat) {
+        if (least[CardIndex(card)][seat] == 0)
+            continue;
+        if (holder != NoSeat)
+            return NoSeat;
+        holder = seat;
+    }
+    return holder;
 }
 
 QList<CardId> Holdings::certain(int seat) const
 {
     QList<CardId> cards;
     for (CardId card : AllCards())
-        if (holder(card) == seat)
+        for (int copy = 0; copy < least[CardIndex(card)][seat]; ++copy)
             cards.append(card);
     return cards;
 }
@@ -132,8 +158,12 @@ Holdings WorkOutHoldings(const HandRecord &hand, const HandAnalysis &analysis, c
             played[trick.seatOf(i, seats)].append(trick.cards[i]);
     for (int seat = 0; seat < seats; ++seat)
         h.left[seat] = room[seat] = hand.trickCount() - static_cast<int>(played[seat].size());
+    // The cards dealt to no seat: Skat's two (less those entered), Euchre's four.
+    const GameRules &row = hand.row();
     if (hand.game == Game::Skat)
         room[SkatPlace] = 2 - static_cast<int>(hand.skat.size());
+    else
+        room[AsidePlace] = row.deck * row.copies - seats * hand.trickCount();
 
     // A seat that followed a suit it had shown out of held a card of it when it showed out.
     bool contradiction = !analysis.revokes.isEmpty();
@@ -144,29 +174,60 @@ Holdings WorkOutHoldings(const HandRecord &hand, const HandAnalysis &analysis, c
             for (CardId card : played[seat])
                 contradiction = contradiction || (seat == dummy) != hand.dummyCards.contains(card);
 
+    // Each unplayed copy is a card of its own; the user's copies first.
     QList<CardId> unseen;
     QList<PlaceMask> allowed;
     for (CardId card : AllCards()) {
-        if (!InDeck(card, GameDeck(hand.game)) || card.group == CardGroup::Jokers || hand.played(card)
-            || hand.skat.contains(card))
+        if (!InDeck(card, GameDeck(hand.game)) || card.group == CardGroup::Jokers)
             continue;
-        PlaceMask mask = VoidsAllow(hand, analysis, room, card);
-        // A card known to be somewhere can only be there.
-        if (mine.contains(card) && hand.mySeat >= 0 && hand.mySeat < seats)
-            mask &= 1u << hand.mySeat;
-        // Dummy's other places are taken by its own cards: no other card needs keeping out.
-        if (dummyKnown && hand.dummyCards.contains(card))
-            mask &= 1u << dummy;
-        unseen.append(card);
-        allowed.append(mask);
+        const qsizetype marked = mine.count(card);
+        for (int copy = 0; copy < hand.unplayed(card); ++copy) {
+            PlaceMask mask = VoidsAllow(hand, analysis, room, card);
+            // A card known to be somewhere can only be there.
+            if (copy < marked && hand.mySeat >= 0 && hand.mySeat < seats)
+                mask &= 1u << hand.mySeat;
+            // Dummy's other places are taken by its own cards: no other card needs keeping out.
+            if (dummyKnown && hand.dummyCards.contains(card))
+                mask &= 1u << dummy;
+            unseen.append(card);
+            allowed.append(mask);
+        }
     }
 
     Assignment assignment(allowed, room);
     contradiction = contradiction || !assignment.assignAll();
     const QList<PlaceMask> possible = contradiction ? QList<PlaceMask>() : assignment.possible();
     for (qsizetype i = 0; i < unseen.size(); ++i)
-        h.places[Holdings::CardIndex(unseen[i])] =
+        h.places[Holdings::CardIndex(unseen[i])] |=
             contradiction ? VoidsAllow(hand, analysis, room, unseen[i]) : possible[i];
     h.contradiction = contradiction;
+
+    // The copies each seat surely holds: a lone copy where it has one place
+    // only; of two, as many as the seat keeps however the others are dealt.
+    for (qsizetype i = 0; i < unseen.size();) {
+        const CardId card = unseen[i];
+        qsizetype copies = 1;
+        while (i + copies < unseen.size() && unseen[i + copies] == card)
+            ++copies;
+        const int index = Holdings::CardIndex(card);
+        const PlaceMask places = h.places[index];
+        for (int seat = 0; seat < seats; ++seat) {
+            if (!(places & (1u << seat)))
+                continue;
+            if (std::popcount(places) == 1) {
+                h.least[index][seat] = uint8_t(copies);
+                continue;
+            }
+            if (contradiction || copies == 1)
+                continue;
+            const PlaceMask away = PlaceMask(~(1u << seat));
+            if (assignment.stillAssignable({{i, PlaceMask(allowed[i] & away)}, {i + 1, PlaceMask(allowed[i + 1] & away)}}))
+                continue;
+            const bool one = assignment.stillAssignable({{i, PlaceMask(allowed[i] & away)}})
+                             || assignment.stillAssignable({{i + 1, PlaceMask(allowed[i + 1] & away)}});
+            h.least[index][seat] = one ? 1 : 2;
+        }
+        i += copies;
+    }
     return h;
 }

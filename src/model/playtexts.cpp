@@ -4,8 +4,10 @@
 #include <QRegularExpression>
 
 namespace {
-constexpr std::array<TextId, 4> TableSeats{TextId::SeatNorth, TextId::SeatEast, TextId::SeatSouth, TextId::SeatWest};
-constexpr std::array<TextId, 3> SkatSeats{TextId::SeatForehand, TextId::SeatMiddlehand, TextId::SeatRearhand};
+// In the order of SeatWords().
+constexpr std::array<TextId, 7> Seats{TextId::SeatNorth,    TextId::SeatEast,       TextId::SeatSouth,
+                                      TextId::SeatWest,     TextId::SeatForehand,   TextId::SeatMiddlehand,
+                                      TextId::SeatRearhand};
 constexpr std::array<TextId, 4> SuitNames{TextId::SpadesName, TextId::HeartsName, TextId::DiamondsName,
                                           TextId::ClubsName};
 const QString SuitSigns = QStringLiteral("♠♥♦♣");
@@ -15,7 +17,7 @@ QString SeatName(Game game, int seat)
 {
     if (seat < 0 || seat >= SeatCount(game))
         return {};
-    return ResString(game == Game::Skat ? SkatSeats[seat] : TableSeats[seat]);
+    return ResString(Seats[SeatWord(game, seat)]);
 }
 
 QString SeatLetter(Game game, int seat)
@@ -54,6 +56,27 @@ QString SkatGameName(SkatGame game)
         return ResString(TextId::DiamondsName);
     }
     return {};
+}
+
+QString TypeName(const HandRecord &hand)
+{
+    const GameType &type = hand.type();
+    if (hand.game == Game::Skat)
+        return SkatGameName(hand.skatGame);
+    // A game of one type says nothing until its choice is made.
+    if (hand.row().types.size() < 2 && (type.choice == GameType::Choice::None || !hand.suit))
+        return {};
+    const QString name = ResString(type.name);
+    if (!hand.suit || type.choice == GameType::Choice::None)
+        return name;
+    const QString suit = type.choice == GameType::Choice::CalledAce ? CardDisplayName(CardId{*hand.suit, 12})
+                                                                    : ResString(SuitNames[static_cast<int>(*hand.suit)]);
+    return ResString(TextId::TypeSuitText).arg(name, suit);
+}
+
+QString TeamName(const HandRecord &hand, int team)
+{
+    return ResString(hand.row().sideNames[team == 0 ? 0 : 1]);
 }
 
 QString CardShort(CardId card)

@@ -12,6 +12,11 @@ QString SeatLetter(Game game, int seat);
 QString SideName(Game game, int seat);
 QString FollowName(Follow suit);
 QString SkatGameName(SkatGame game);
+// The hand's type as the panel and the records name it: "Grand", "Trumps: Hearts",
+// "Sauspiel: Ace of Clubs"; none for a game of one type without a choice.
+QString TypeName(const HandRecord &hand);
+// A side of the hand by its row's names: "North-South", "Re", "Declarer's side".
+QString TeamName(const HandRecord &hand, int team);
 // "10♦": the rank in the user's letters and the suit's sign.
 QString CardShort(CardId card);
 // "4 Spades", "3 No Trumps X".

@@ -28,6 +28,14 @@ void CardImage::setCorner(const QString &letter)
     update();
 }
 
+void CardImage::setCopies(int copies)
+{
+    if (copies == m_copies)
+        return;
+    m_copies = copies;
+    update();
+}
+
 void CardImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -58,6 +66,21 @@ void CardImage::paintEvent(QPaintEvent *)
         painter.setFont(letter);
         painter.setPen(Qt::white);
         painter.drawText(plate, Qt::AlignCenter, m_corner);
+    }
+    if (m_copies > 0 && !m_picture.isNull()) {
+        // The copies left, black on a gold disc in the upper right corner, apart
+        // from the holder's plate below it and from the rank at the left.
+        const int side = std::max(9, std::min(width(), height()) * 9 / 20);
+        const QRectF disc(width() - side - 1, 1, side, side);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(QColor(255, 205, 40));
+        painter.drawEllipse(disc);
+        QFont digit = font();
+        digit.setBold(true);
+        digit.setPixelSize(std::max(7, side * 4 / 5));
+        painter.setFont(digit);
+        painter.drawText(disc, Qt::AlignCenter, QString::number(m_copies));
     }
     if (hasFocus()) {
         // The keyboard's place: a frame that shows on white, grey and on the bare background.

@@ -16,6 +16,10 @@ public:
     // A seat's letter in the face's corner (View > Holders); empty for none.
     const QString &corner() const { return m_corner; }
     void setCorner(const QString &letter);
+    // Where a face is in play twice: the copies of it left (1 or 2) in the
+    // face's upper corner; 0 shows none.
+    int copies() const { return m_copies; }
+    void setCopies(int copies);
 
 signals:
     void released(Qt::MouseButton button);
@@ -32,4 +36,5 @@ private:
     QPixmap m_scaled;
     qint64 m_scaledFrom = 0;
     QString m_corner;
+    int m_copies = 0;
 };

@@ -28,6 +28,14 @@ DeckView::DeckView(QWidget *window, const CardTracker &cards)
         m_images[static_cast<int>(id.group)][id.rank] = image;
     }
     connect(&cards, &CardTracker::cardChanged, this, &DeckView::showState);
+    // A game with another number of copies shows every face anew; before the
+    // strip is shown, its first faces and names come with it (refreshFaces, nameCards).
+    connect(&cards, &CardTracker::deckChanged, this, [this] {
+        if (!m_named)
+            return;
+        for (CardId id : AllCards())
+            showState(id, m_cards.state(id));
+    });
     connect(&cards, &CardTracker::handChanged, this, &DeckView::followHolders);
     connect(&cards, &CardTracker::marksChanged, this, &DeckView::followHolders);
 }
@@ -84,8 +92,19 @@ void DeckView::showState(CardId id, CardState state) const
 void DeckView::nameCard(CardId id, CardState state) const
 {
     // Screen readers hear the state with the name; the change is announced.
-    const QString name = CardDisplayName(id);
+    QString name = CardDisplayName(id);
     const QString holder = holderOf(id);
+    // A face in play twice says how many copies are left, and how many of them are the user's.
+    const int left = m_cards.copiesLeft(id);
+    const int marked = m_cards.copiesMarked(id);
+    if (m_cards.copies() > 1 && left > 0) {
+        name += ResString(left == 1 ? TextId::OneLeftSuffix : TextId::TwoLeftSuffix);
+        if (marked > 0 && marked < left)
+            name += ResString(TextId::OneMarkedSuffix);
+        else if (marked > 0)
+            name += ResString(TextId::MarkedSuffix);
+        state = CardState::Normal;
+    }
     card(id)->setAccessibleName((state == CardState::Cleared  ? name + ResString(TextId::ClearedSuffix)
                                  : state == CardState::Marked ? name + ResString(TextId::MarkedSuffix)
                                                               : name)
@@ -99,6 +118,7 @@ void DeckView::showPicture(CardId id, CardState state) const
         image->setPicture(QPixmap());
     else
         image->setPicture(CardPicture(state == CardState::Marked ? 0 : 1, CardCode(id)));
+    image->setCopies(m_cards.copies() > 1 ? m_cards.copiesLeft(id) : 0);
 }
 
 // On the resize path: the names have not changed, only the pictures may have.

@@ -17,9 +17,6 @@
 #include <algorithm>
 
 namespace {
-constexpr std::array<TextId, 5> GameCaptions{TextId::GameFree, TextId::GameHearts, TextId::GameSpades,
-                                             TextId::GameBridge, TextId::GameSkat};
-
 QMenu *NewMenu(QWidget *owner, const char *name, TextId caption)
 {
     auto *menu = new QMenu(ResString(caption), owner);
@@ -43,7 +40,7 @@ PlayMenus::PlayMenus(QWidget *window, const MainMenus &menus, CardTracker &cards
     gameMenu = NewMenu(window, "gameMenu", TextId::GameMenu);
     auto *games = new QActionGroup(this);
     for (Game game : AllGames) {
-        QAction *action = gameMenu->addAction(ResString(GameCaptions[static_cast<int>(game)]));
+        QAction *action = gameMenu->addAction(ResString(RulesOf(game).caption));
         action->setObjectName(QStringLiteral("game") + GameWords()[static_cast<int>(game)]);
         action->setCheckable(true);
         games->addAction(action);
@@ -90,6 +87,12 @@ PlayMenus::PlayMenus(QWidget *window, const MainMenus &menus, CardTracker &cards
     skatCardsAction = NewAction(window, "skatCardsAction", TextId::SkatCardsItem);
     card->addAction(skatCardsAction);
     connect(skatCardsAction, &QAction::triggered, this, &PlayMenus::askSkatCards);
+    aloneAction = NewAction(window, "aloneAction", TextId::AloneItem);
+    aloneAction->setCheckable(true);
+    card->addAction(aloneAction);
+    connect(aloneAction, &QAction::triggered, this, [this](bool alone) {
+        change([alone](HandRecord &h) { h.alone = alone; }, PlainCaption(aloneAction->text()));
+    });
     card->addSeparator();
     saveHandAction = NewAction(window, "saveHandAction", TextId::SaveHandItem);
     saveHandAction->setShortcut(QKeySequence::Save);
@@ -125,31 +128,7 @@ void PlayMenus::follow()
     holdersAction->setEnabled(inGame);
     buildSeatMenus();
 
-    trumpsMenu->clear();
-    const auto fixedRule = [this](TextId rule) {
-        QAction *action = trumpsMenu->addAction(ResString(rule));
-        action->setCheckable(true);
-        action->setChecked(true);
-        action->setEnabled(false);
-    };
-    if (game == Game::Skat) {
-        auto *types = new QActionGroup(trumpsMenu);
-        for (SkatGame type : AllSkatGames) {
-            QAction *action = trumpsMenu->addAction(SkatGameName(type));
-            action->setObjectName(QStringLiteral("skatGame%1").arg(static_cast<int>(type)));
-            action->setCheckable(true);
-            action->setChecked(hand.skatGame == type);
-            types->addAction(action);
-            connect(action, &QAction::triggered, this, [this, type, action] {
-                change([type](HandRecord &h) { h.skatGame = type; }, PlainCaption(action->text()));
-            });
-        }
-    } else if (game == Game::Spades) {
-        fixedRule(TextId::SpadesAlwaysTrumps);
-    } else if (game == Game::Hearts) {
-        fixedRule(TextId::NoTrumpsName);
-    }
-    trumpsMenu->menuAction()->setVisible(game == Game::Skat || game == Game::Spades || game == Game::Hearts);
+    buildTrumpsMenu();
     firstLeadMenu->menuAction()->setVisible(inGame);
     contractAction->setVisible(game == Game::Bridge);
     // Dummy is shown after the opening lead, and only a contract names it.
@@ -157,8 +136,79 @@ void PlayMenus::follow()
     const bool dummyShown = hand.contract && !hand.plays.isEmpty();
     if (dummyCardsAction->isEnabled() != dummyShown)
         dummyCardsAction->setEnabled(dummyShown);
-    declarerMenu->menuAction()->setVisible(game == Game::Skat);
+    declarerMenu->menuAction()->setVisible(hand.type().declared);
     skatCardsAction->setVisible(game == Game::Skat);
+    aloneAction->setVisible(hand.row().canGoAlone);
+    aloneAction->setChecked(hand.alone);
+}
+
+// The game's types (Skat's game types, Sauspiel, a solo) and the suit chosen
+// with one; a game of one fixed rule shows it, greyed.
+void PlayMenus::buildTrumpsMenu()
+{
+    const HandRecord &hand = m_cards.hand();
+    const Game game = hand.game;
+    trumpsMenu->clear();
+    const auto fixedRule = [this](TextId rule) {
+        QAction *action = trumpsMenu->addAction(ResString(rule));
+        action->setCheckable(true);
+        action->setChecked(true);
+        action->setEnabled(false);
+    };
+    const QList<GameType> &types = hand.row().types;
+    if (game == Game::Spades || game == Game::Hearts) {
+        fixedRule(types.first().name);
+    } else if (game == Game::Skat) {
+        auto *group = new QActionGroup(trumpsMenu);
+        for (SkatGame type : AllSkatGames) {
+            QAction *action = trumpsMenu->addAction(SkatGameName(type));
+            action->setObjectName(QStringLiteral("skatGame%1").arg(static_cast<int>(type)));
+            action->setCheckable(true);
+            action->setChecked(hand.skatGame == type);
+            group->addAction(action);
+            connect(action, &QAction::triggered, this, [this, type, action] {
+                change([type](HandRecord &h) { h.skatGame = type; }, PlainCaption(action->text()));
+            });
+        }
+    } else if (game != Game::Bridge) {
+        if (types.size() > 1) {
+            auto *group = new QActionGroup(trumpsMenu);
+            for (int type = 0; type < types.size(); ++type) {
+                QAction *action = trumpsMenu->addAction(ResString(types[type].name));
+                action->setObjectName(QStringLiteral("gameType%1").arg(type));
+                action->setCheckable(true);
+                action->setChecked(hand.gameType == type);
+                group->addAction(action);
+                connect(action, &QAction::triggered, this, [this, type, action] {
+                    change([type](HandRecord &h) { h.gameType = type; }, PlainCaption(action->text()));
+                });
+            }
+        }
+        const GameType &type = hand.type();
+        if (type.choice != GameType::Choice::None) {
+            if (types.size() > 1)
+                trumpsMenu->addSeparator();
+            // A called ace is of a suit that is not trumps.
+            const std::optional<CardGroup> trumps = hand.rules().trumps;
+            auto *group = new QActionGroup(trumpsMenu);
+            for (CardGroup suit : {CardGroup::Clubs, CardGroup::Spades, CardGroup::Hearts, CardGroup::Diamonds}) {
+                if (type.choice == GameType::Choice::CalledAce && trumps == suit)
+                    continue;
+                const QString name = type.choice == GameType::Choice::CalledAce
+                                         ? CardDisplayName(CardId{suit, 12})
+                                         : FollowName(static_cast<Follow>(suit));
+                QAction *action = trumpsMenu->addAction(name);
+                action->setObjectName(QStringLiteral("suit%1").arg(GroupName(suit)));
+                action->setCheckable(true);
+                action->setChecked(hand.suit == suit);
+                group->addAction(action);
+                connect(action, &QAction::triggered, this, [this, suit, action] {
+                    change([suit](HandRecord &h) { h.suit = suit; }, PlainCaption(action->text()));
+                });
+            }
+        }
+    }
+    trumpsMenu->menuAction()->setVisible(!trumpsMenu->isEmpty());
 }
 
 void PlayMenus::buildSeatMenus()

@@ -32,6 +32,7 @@ public:
     QAction *dummyCardsAction = nullptr;
     QMenu *declarerMenu = nullptr;
     QAction *skatCardsAction = nullptr;
+    QAction *aloneAction = nullptr;
     QAction *saveHandAction = nullptr;
     QAction *copyHandAction = nullptr;
 
@@ -53,6 +54,7 @@ private:
     void chooseFirstLead(int seat);
     void chooseDeclarer(int seat);
     void change(const std::function<void(struct HandRecord &)> &edit, const QString &stepName);
+    void buildTrumpsMenu();
 
     QWidget *m_window;
     CardTracker &m_cards;

@@ -174,14 +174,11 @@ void PlayPanel::refresh()
         put(TitleLine, QStringLiteral("%1 %2 · %3").arg(call, letter(declarer)).arg(still),
             still == 1 ? ResString(TextId::ContractOneMoreText).arg(ContractWords(*hand.contract), seat(declarer))
                        : ResString(TextId::ContractText).arg(ContractWords(*hand.contract), seat(declarer)).arg(still));
-    } else if (game == Game::Skat) {
-        const QString type = SkatGameName(hand.skatGame);
+    } else if (const QString type = TypeName(hand); !type.isEmpty()) {
         put(TitleLine, declarer == NoSeat ? type : QStringLiteral("%1 · %2").arg(type, letter(declarer)),
                 declarer == NoSeat ? type : ResString(TextId::SkatGameText).arg(type, seat(declarer)));
     } else {
-        put(TitleLine, PlainCaption(ResString(game == Game::Hearts   ? TextId::GameHearts
-                                              : game == Game::Spades ? TextId::GameSpades
-                                                                     : TextId::GameBridge)));
+        put(TitleLine, PlainCaption(ResString(hand.row().caption)));
     }
 
     if (a.over)
@@ -201,8 +198,30 @@ void PlayPanel::refresh()
 
     // Tricks by side, with the points taken where cards count.
     const bool sides = HasPartnerships(game);
-    const bool points = game == Game::Hearts || game == Game::Skat;
-    const int lines = sides ? 2 : hand.seatCount();
+    const bool points = hand.row().pointsTotal > 0;
+    // Once the partners are known (Schafkopf, Doppelkopf): a line per side,
+    // shown by its seats' letters.
+    if (!sides && a.teamsKnown) {
+        for (int team = 0; team < 2; ++team) {
+            QString letters;
+            for (int s = 0; s < hand.seatCount(); ++s)
+                if (a.team[s] == team)
+                    letters += letter(s);
+            const int tricks = a.teamTricks[team];
+            const int taken = a.teamPoints[team];
+            const QString name = TeamName(hand, team);
+            QString spoken = tricks == 1 ? ResString(TextId::OneTrickText).arg(name)
+                                         : ResString(TextId::TricksText).arg(name).arg(tricks);
+            QString shown = QStringLiteral("%1 %2").arg(letters).arg(tricks);
+            if (points) {
+                spoken += QStringLiteral(", ")
+                          + (taken == 1 ? ResString(TextId::OnePointText) : ResString(TextId::PointsCountText).arg(taken));
+                shown += QStringLiteral(" · %1").arg(taken);
+            }
+            put(Side0 + team, shown, spoken);
+        }
+    }
+    const int lines = sides ? 2 : a.teamsKnown ? 0 : hand.seatCount();
     for (int s = 0; s < lines; ++s) {
         const int tricks = a.sideTricks(game, s);
         const QString name = SideName(game, s);
@@ -255,11 +274,10 @@ void PlayPanel::refresh()
         put(RevokeLine, QStringLiteral("⚠ ") + spoken, spoken);
     }
 
-    const bool trumps = game == Game::Spades || game == Game::Skat
-                        || (game == Game::Bridge && hand.contract && hand.contract->trumps);
-    if (trumps && !(game == Game::Skat && hand.skatGame == SkatGame::Null))
+    const TrickRules rules = hand.rules();
+    if (rules.trumps || !rules.topTrumps.isEmpty())
         put(TrumpsLine, ResString(TextId::TrumpsOutText).arg(a.trumpsOut));
-    if (points && !(game == Game::Skat && hand.skatGame == SkatGame::Null))
+    if (points && !hand.type().takesNoTrick)
         put(PointsLine, ResString(TextId::PointsOutText).arg(a.pointsOut));
     if (game == Game::Bridge)
         put(HighCardsLine, ResString(TextId::HighCardPointsOutText).arg(a.highCardPointsOut));
@@ -279,6 +297,16 @@ void PlayPanel::refresh()
         const QString verdict = ResString(won ? TextId::WonText : TextId::LostText);
         put(ResultLine, QStringLiteral("%1 %2 · %3").arg(letter(declarer)).arg(DeclarerPoints(hand, a)).arg(verdict),
             ResString(TextId::SkatResultText).arg(DeclarerPoints(hand, a)).arg(verdict));
+    } else if (const std::optional<bool> won = DeclarerSideWon(hand, a)) {
+        // The declarer's side (Re where no one declared) by its points, or its tricks.
+        const int team = declarer == NoSeat ? 0 : a.team[declarer];
+        const int score = hand.row().pointsToWin > 0 ? a.teamPoints[team] : a.teamTricks[team];
+        const QString verdict = ResString(*won ? TextId::WonText : TextId::LostText);
+        const QString spoken = ResString(hand.row().pointsToWin > 0 ? TextId::PointsCountText : TextId::TricksText);
+        put(ResultLine, QStringLiteral("%1 %2 · %3").arg(TeamName(hand, team)).arg(score).arg(verdict),
+            QStringLiteral("%1, %2").arg(hand.row().pointsToWin > 0 ? TeamName(hand, team) + QStringLiteral(": ") + spoken.arg(score)
+                                                               : spoken.arg(TeamName(hand, team)).arg(score),
+                                         verdict));
     }
     apply();
 }

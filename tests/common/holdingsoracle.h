@@ -8,12 +8,16 @@
 #include "model/handrecord.h"
 #include "model/holdings.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <set>
 
 struct OracleResult {
     qint64 deals = 0;                 // consistent deals found
     std::array<uint8_t, DeckSize> places{}; // per card, the places some deal gives it
+    // per card and seat, the fewest copies of it the seat holds in any deal
+    std::array<std::array<uint8_t, 4>, DeckSize> least{};
 };
 
 inline OracleResult ListDeals(const HandRecord &hand, const QList<CardId> &mine, qint64 limit = 5'000'000)
@@ -44,20 +48,34 @@ inline OracleResult ListDeals(const HandRecord &hand, const QList<CardId> &mine,
                 playFits = false;
         }
     }
+    // The cards no seat was dealt: the skat not entered, Euchre's kitty.
     if (hand.game == Game::Skat)
         room[SkatPlace] = 2 - int(hand.skat.size());
+    else if (seats > 0)
+        room[SkatPlace] = GameDeck(hand.game) * Copies(hand.game) - seats * hand.trickCount();
     if (!playFits)
         return result;
 
+    // Each copy of a face a card of its own; the user's copies first.
     QList<CardId> unseen;
-    for (CardId card : AllCards())
-        if (InDeck(card, GameDeck(hand.game)) && card.group != CardGroup::Jokers && !hand.played(card)
-            && !hand.skat.contains(card))
+    QList<bool> users;
+    for (CardId card : AllCards()) {
+        if (!InDeck(card, GameDeck(hand.game)) || card.group == CardGroup::Jokers)
+            continue;
+        const int copies = Copies(hand.game) - int(hand.plays.count(card) + hand.skat.count(card));
+        for (int copy = 0; copy < copies; ++copy) {
             unseen.append(card);
-    const auto fits = [&](CardId card, int place) {
+            users.append(copy < mine.count(card));
+        }
+    }
+    std::array<std::array<uint8_t, 4>, DeckSize> least;
+    for (auto &seatsOf : least)
+        seatsOf.fill(255);
+    const auto fits = [&](int i, int place) {
+        const CardId card = unseen[i];
         if (place < seats && shownOut[place].count(int(rules.follows(card))))
             return false;
-        if (mine.contains(card) && place != hand.mySeat)
+        if (users[i] && place != hand.mySeat)
             return false;
         if (hand.dummy() != NoSeat && !hand.dummyCards.isEmpty()
             && hand.dummyCards.contains(card) != (place == hand.dummy()))
@@ -71,12 +89,19 @@ inline OracleResult ListDeals(const HandRecord &hand, const QList<CardId> &mine,
         if (i == unseen.size()) {
             // Every place is full once every card is dealt: the counts add up.
             ++result.deals;
-            for (int j = 0; j < unseen.size(); ++j)
+            std::array<std::array<uint8_t, 4>, DeckSize> held{};
+            for (int j = 0; j < unseen.size(); ++j) {
                 result.places[Holdings::CardIndex(unseen[j])] |= 1u << at[j];
+                if (at[j] < 4)
+                    ++held[Holdings::CardIndex(unseen[j])][at[j]];
+            }
+            for (int c = 0; c < DeckSize; ++c)
+                for (int seat = 0; seat < 4; ++seat)
+                    least[c][seat] = std::min(least[c][seat], held[c][seat]);
             return;
         }
         for (int place = 0; place < 5; ++place) {
-            if (room[place] == 0 || !fits(unseen[i], place))
+            if (room[place] == 0 || !fits(i, place))
                 continue;
             --room[place];
             at[i] = place;
@@ -85,5 +110,8 @@ inline OracleResult ListDeals(const HandRecord &hand, const QList<CardId> &mine,
         }
     };
     deal(0);
+    if (result.deals > 0)
+        for (CardId card : unseen)
+            result.least[Holdings::CardIndex(card)] = least[Holdings::CardIndex(card)];
     return result;
 }

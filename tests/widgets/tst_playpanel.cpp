@@ -500,6 +500,76 @@ private slots:
         QCOMPARE(platePixels(), 0);
     }
 
+    // Doppelkopf's double deck on the strip: each face shows its copies left,
+    // a typed code plays one, a screen reader hears how many are left; undo
+    // brings a copy back; the counts count copies.
+    void doppelkopfCopiesOnTheStrip()
+    {
+        chooseGame(Game::Doppelkopf);
+        QCOMPARE(cards().deck(), 24);
+        CardImage *ten = m_window->deck().card(card("TH"));
+        QCOMPARE(ten->copies(), 2);
+        QCOMPARE(ten->accessibleName(), QStringLiteral("Ten of Hearts, two left"));
+        const QImage both = ten->grab().toImage();
+        type(QStringLiteral("th"));
+        QCOMPARE(ten->copies(), 1);
+        QCOMPARE(ten->accessibleName(), QStringLiteral("Ten of Hearts, one left"));
+        QVERIFY(ten->grab().toImage() != both);
+        QCOMPARE(cards().cardsLeft(CardGroup::Hearts), 11);
+        QCOMPARE(line("title"), QStringLiteral("Normal game"));
+        QCOMPARE(line("trumpsOut"), QStringLiteral("Trumps out: 25"));
+        QCOMPARE(line("pointsOut"), QStringLiteral("Points out: 230"));
+        type(QStringLiteral("th"));
+        QVERIFY(ten->picture().isNull());
+        QCOMPARE(ten->accessibleName(), QStringLiteral("Ten of Hearts, cleared"));
+        QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ten->copies(), 1);
+        QCOMPARE(ten->accessibleName(), QStringLiteral("Ten of Hearts, one left"));
+        // A right click marks one copy: the face turns grey, and says so.
+        CardImage *queen = m_window->deck().card(card("QC"));
+        mark("QC");
+        QCOMPARE(queen->accessibleName(), QStringLiteral("Queen of Clubs, two left, one marked"));
+        // Another game shows no copies.
+        menus().newHandAction->trigger();
+        chooseGame(Game::Schafkopf);
+        QCOMPARE(cards().deck(), 32);
+        QCOMPARE(ten->copies(), 0);
+        QCOMPARE(ten->accessibleName(), QStringLiteral("Ten of Hearts"));
+    }
+
+    // The later games through the card menu: the type, the suit chosen with
+    // it, the declarer and going alone, told on the panel.
+    void laterGamesThroughTheMenus()
+    {
+        chooseGame(Game::Euchre);
+        QVERIFY(menus().aloneAction->isVisible());
+        QVERIFY(menus().declarerMenu->menuAction()->isVisible());
+        QVERIFY(!menus().skatCardsAction->isVisible());
+        menus().trumpsMenu->findChild<QAction *>(QStringLiteral("suitHearts"))->trigger();
+        menus().declarerMenu->actions().at(East)->trigger();
+        menus().aloneAction->trigger();
+        QVERIFY(cards().hand().alone);
+        QCOMPARE(cards().hand().sitter(), West);
+        QCOMPARE(line("title"), QStringLiteral("Trumps: Hearts, declarer East"));
+        QCOMPARE(line("trumpsOut"), QStringLiteral("Trumps out: 7"));
+        // West, the user's left, would lead; sitting out, North leads.
+        QCOMPARE(line("turn"), QStringLiteral("To play: North"));
+
+        chooseGame(Game::Schafkopf);
+        QVERIFY(!menus().aloneAction->isVisible());
+        QVERIFY(menus().trumpsMenu->findChild<QAction *>(QStringLiteral("gameType0"))->isChecked());
+        // The called ace is of a suit that is not trumps: no ace of hearts.
+        QVERIFY(!menus().trumpsMenu->findChild<QAction *>(QStringLiteral("suitHearts")));
+        menus().trumpsMenu->findChild<QAction *>(QStringLiteral("suitClubs"))->trigger();
+        menus().declarerMenu->actions().at(South)->trigger();
+        QCOMPARE(line("title"), QStringLiteral("Sauspiel: Ace of Clubs, declarer South"));
+        QCOMPARE(line("trumpsOut"), QStringLiteral("Trumps out: 14"));
+        menus().trumpsMenu->findChild<QAction *>(QStringLiteral("gameType1"))->trigger(); // Wenz
+        QCOMPARE(line("trumpsOut"), QStringLiteral("Trumps out: 4"));
+        QCOMPARE(line("side0"), QStringLiteral("Declarer's side: 0 tricks, 0 points"));
+        QVERIFY(!menus().trumpsMenu->findChild<QAction *>(QStringLiteral("suitClubs")));
+    }
+
     // Bridge: dummy's cards through the card menu, as typed codes, after the
     // opening lead; a wrong entry is told and changes nothing.
     void dummyThroughTheMenu()
