@@ -1,3 +1,4 @@
+#include "platform/endsignals.h"
 #include "recordingplayer.h"
 #include "testsupport.h"
 #include "windowsupport.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QSignalSpy>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -370,8 +372,11 @@ private slots:
         connect(&giveUp, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
         if (open == QLatin1String("before the loop")) {
             // The signal is read while no loop runs, as during the start's first drawing.
+            auto *endings = Application::instance().findChild<EndSignals *>();
+            QVERIFY(endings);
+            QSignalSpy read(endings, &EndSignals::received);
             endNow();
-            QTest::qWait(100);
+            QTRY_VERIFY(!read.isEmpty());
         } else
             opening.start(0);
         if (open == QLatin1String("question"))
