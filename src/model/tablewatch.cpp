@@ -66,6 +66,34 @@ QRect CornerIndex(QSize card)
     return QRect(QPoint(corner, corner), QPoint(card.width() * 25 / 100, card.height() * 40 / 100));
 }
 
+namespace {
+// Pixels of the corner indices (top left, and bottom right where most decks
+// print it again) that differ between a face and the card shown with its top
+// left at AT, within the part COMPARED: none for the card's own face, the suit
+// sign's for a look-alike. An index less than half in the part is left out.
+double IndexPixelsUnlike(const TableVision &vision, const QImage &face, const QImage &area, QPoint at,
+                         const QRect &compared)
+{
+    const QRect index = CornerIndex(face.size());
+    const QRect mirrored(QRect(QPoint(), face.size()).bottomRight() - index.bottomRight(), index.size());
+    const int round = face.width() / 6;
+    double pixels = 0;
+    for (const QRect &part : {index & compared, mirrored & compared}) {
+        if (part.width() * part.height() * 2 < index.width() * index.height())
+            continue; // covered: it cannot tell
+        const QImage seen = area.copy(QRect(at + part.topLeft(), part.size()));
+        const QImage own = face.copy(part);
+        pixels += vision.changedShare(own, seen, seen.rect()) * part.width() * part.height();
+        // Not the card's outer corner, where a deck's rounding shows the table under it.
+        const QRect outer = (part == (index & compared) ? QRect(QPoint(), QSize(round, round))
+                                                        : QRect(part.bottomRight() - QPoint(round - 1, round - 1), QSize(round, round))
+                                                              .translated(-part.topLeft())) & QRect(QPoint(), part.size());
+        pixels -= vision.changedShare(own, seen, outer) * outer.width() * outer.height();
+    }
+    return pixels;
+}
+} // namespace
+
 FaceReading ReadFace(const TableVision &vision, const QImage &area, const QRect &where, const QMap<int, QImage> &faces,
                      const QRect &visible)
 {
@@ -87,29 +115,8 @@ FaceReading ReadFace(const TableVision &vision, const QImage &area, const QRect 
         parts << (compared == whole ? *it : it->copy(compared));
     }
     const QList<TableVision::Likeness> likes = vision.compare(area, search, parts);
-    // Pixels of the corner indices (top left, and bottom right where most decks
-    // print it again) that differ from a face where it fits best: none for the
-    // card's own face, the suit sign's for a look-alike.
-    const QRect index = CornerIndex(size);
-    const QRect mirrored(whole.bottomRight() - index.bottomRight(), index.size());
-    const int round = size.width() / 6;
     auto mismatch = [&](qsizetype i) {
-        const QPoint at = likes[i].at - compared.topLeft();
-        const QImage &face = faces[FaceBook::Key(cards[i])];
-        double pixels = 0;
-        for (const QRect &part : {index & compared, mirrored & compared}) {
-            if (part.width() * part.height() * 2 < index.width() * index.height())
-                continue; // covered: it cannot tell
-            const QImage seen = area.copy(QRect(at + part.topLeft(), part.size()));
-            const QImage own = face.copy(part);
-            pixels += vision.changedShare(own, seen, seen.rect()) * part.width() * part.height();
-            // Not the card's outer corner, where a deck's rounding shows the table under it.
-            const QRect outer = (part == (index & compared) ? QRect(QPoint(), QSize(round, round))
-                                                            : QRect(part.bottomRight() - QPoint(round - 1, round - 1), QSize(round, round))
-                                                                  .translated(-part.topLeft())) & QRect(QPoint(), part.size());
-            pixels -= vision.changedShare(own, seen, outer) * outer.width() * outer.height();
-        }
-        return pixels;
+        return IndexPixelsUnlike(vision, faces[FaceBook::Key(cards[i])], area, likes[i].at - compared.topLeft(), compared);
     };
     qsizetype best = -1;
     for (qsizetype i = 0; i < likes.size(); ++i)
@@ -123,6 +130,7 @@ FaceReading ReadFace(const TableVision &vision, const QImage &area, const QRect 
         if (likes[i].score >= TableWatch::Accept - 0.03)
             alike.append({mismatch(i), i});
     std::sort(alike.begin(), alike.end());
+    const QRect index = CornerIndex(size);
     const double slack = TableWatch::IndexSlack * index.width() * index.height();
     if (alike.isEmpty() || likes[alike[0].second].score < TableWatch::Accept || alike[0].first > slack
         || (alike.size() > 1 && alike[1].first - alike[0].first < TableWatch::IndexMargin)) {
@@ -209,6 +217,7 @@ void TableWatch::look(const QImage &area)
 {
     if (m_last.isNull() || m_last.size() != area.size()) {
         // The first look is the table as it is: what lies there now is no play.
+        qCDebug(lcWatch) << "The table as it is:" << area.size();
         m_last = m_empty = area;
         m_table.clear();
         if (m_cardSize.isValid())
@@ -298,7 +307,11 @@ bool TableWatch::stillThere(const QImage &area, qsizetype index, const QList<Tab
     if (card.face.isNull() || !area.rect().contains(seen))
         return m_vision.changedShare(m_last, area, seen) < 0.5;
     const QImage shown = area.copy(seen);
-    return m_vision.changedShare(card.face.copy(part), shown, shown.rect()) < 0.3;
+    if (m_vision.changedShare(card.face.copy(part), shown, shown.rect()) >= 0.3)
+        return false;
+    // The next lead laid where the card lay, of its colour, differs in little but its index.
+    const double indexArea = double(Area(CornerIndex(card.face.size())));
+    return IndexPixelsUnlike(m_vision, card.face, area, card.box.topLeft(), part) <= IndexSlack * indexArea;
 }
 
 // The first card seen whole tells the cards' size.

@@ -272,6 +272,14 @@ atspi_do() { atspi "do" "$1"; }              # atspi_do NAME: performs its first
 # until_named PATTERN: waits until the program has an accessible whose whole
 # name matches the extended regular expression PATTERN. A reading of the tree
 # takes longer than a poll's 50 ms, so the deadline is the same 20 s by the clock.
+# table_looked [N]: the watcher has taken its first look at the table, or its Nth
+# at a table laid out anew (its log, with QT_LOGGING_RULES=orvane.watch.debug=true):
+# a card played from now on is a play.
+table_looked() {
+    looked() { [ "$(grep -c "The table as it is:" "$desk/app.log")" -ge "${1:-1}" ]; }
+    poll looked "${1:-1}" || fail "timed out waiting for the watcher's look at the table"
+}
+
 until_named() {
     local names="" end=$(($(date +%s%N) / 1000000 + deadline_polls * 50))
     while [ $(($(date +%s%N) / 1000000)) -lt "$end" ]; do

@@ -12,6 +12,8 @@
 #
 # Every trick's winner and the tricks taken are read through the screen reader.
 source "$(dirname "$0")/lib.sh"
+# The watcher's log says when it first looked at the table (table_looked).
+export QT_LOGGING_RULES="orvane.watch.debug=true"
 part=${2:?usage: watch.sh PROGRAM teach|window}
 
 table_program=$(dirname "$program")/tests/table/orvane-test-table
@@ -129,6 +131,7 @@ Game=Hearts
     xdotool mousemove $((x - 10)) $((y - 10)) mousedown 1 mousemove $((x + w / 2)) $((y + h / 2)) \
         mousemove $((x + w + 10)) $((y + h + 10)) mouseup 1
     watched 0
+    table_looked
     [ "$(vision_loaded)" -gt 0 ] || fail "the vision library is not loaded while watching"
 
     # The first hand: each card typed as it rests, and learned. A slip on the
@@ -196,6 +199,7 @@ Game=Hearts
     xdotool windowactivate --sync "$question"
     xdotool key --window "$question" Return
     watched 0
+    table_looked
 
     # The first trick typed; the table moved: the second read as before.
     leader=3
@@ -216,6 +220,7 @@ Game=Hearts
     # Resized: a note, then its cards are learned at their new place and size.
     xdotool windowsize "$table" 900 700
     said "The table changed size: its cards are read anew once it is still."
+    table_looked 2
     for i in 1 2 3 4; do typed; done
     trick_read 2
 

@@ -123,6 +123,7 @@ xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
 xdotool mousemove $((x - 10)) $((y - 10)) mousedown 1 mousemove $((x + w / 2)) $((y + h / 2)) \
     mousemove $((x + w + 10)) $((y + h + 10)) mouseup 1
 watched 0
+table_looked
 
 # The first hand: each card typed as it rests (the command returns once the strip
 # has entered it), and learned. The panel is read once a trick, and the learned

@@ -145,6 +145,7 @@ if [ -z "$self_check" ]; then
     xdotool mousemove $((x - 10)) $((y - 10)) mousedown 1 mousemove $((x + w / 2)) $((y + h / 2)) \
         mousemove $((x + w + 10)) $((y + h + 10)) mouseup 1
     watched 0
+    table_looked
 fi
 
 faces=$HOME/.local/share/Orvane/faces/xskat

@@ -413,6 +413,31 @@ private slots:
         QCOMPARE(w.entered.last(), Card("JD"));
     }
 
+    // The winner's card lay on top, and its lead replaces it where it lay: a card of
+    // the same colour, whose face differs little from the one it replaced.
+    void theWinnersLeadOverItsOwnLastCardIsSeen_data()
+    {
+        QTest::addColumn<QStringList>("won");
+        QTest::addColumn<QStringList>("next");
+        QTest::newRow("another suit sign") << FirstTrick << QStringList{"AS", "2S", "3S", "4S"};
+        QTest::newRow("another rank") << QStringList{"2C", "3C", "4C", "TC"} << QStringList{"9C", "5C", "6C", "7C"};
+    }
+    void theWinnersLeadOverItsOwnLastCardIsSeen()
+    {
+        QFETCH(QStringList, won);
+        QFETCH(QStringList, next);
+        Watch w;
+        w.teach(won);
+        w.teach(next);
+        w.cards.newHand(QStringLiteral("New Hand"));
+        for (const QString &code : won)
+            w.lands(code);
+        w.table.trick = {{West, Card(next[0])}};
+        w.watch->look(w.table.look());
+        QCOMPARE(w.entered.size(), 5);
+        QCOMPARE(w.entered.last(), Card(next[0]));
+    }
+
     void severalCardsAtOnceGoInPlayingOrder()
     {
         Watch w;
