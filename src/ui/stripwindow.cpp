@@ -30,6 +30,7 @@
 #include "ui/tablewatcher.h"
 #include "ui/trayicon.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
@@ -63,12 +64,54 @@ void NameHistoryAction(QAction *action, TextId bareText, TextId stepText, const 
 {
     action->setText(step.isEmpty() ? ResString(bareText) : ResString(stepText).arg(step));
 }
+
+// The strip and its panel hold pictures and lines of every game and layout, the
+// ones of other games hidden: a screen reader is told only of what shows.
+class AccessibleShownParts : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    int childCount() const override { return int(shown().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> parts = shown();
+        return index >= 0 && index < parts.size() ? QAccessible::queryAccessibleInterface(parts[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(shown().indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
+    }
+
+private:
+    QList<QWidget *> shown() const
+    {
+        QList<QWidget *> parts;
+        for (QWidget *part : widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!part->isWindow() && !part->isHidden())
+                parts << part;
+        return parts;
+    }
+};
+
+QAccessibleInterface *ShownPartsFactory(const QString &className, QObject *object)
+{
+    if ((className == QLatin1String("StripWindow") || className == QLatin1String("PlayPanel")) && object
+        && object->isWidgetType())
+        return new AccessibleShownParts(static_cast<QWidget *>(object),
+                                        className == QLatin1String("StripWindow") ? QAccessible::Window
+                                                                                  : QAccessible::Client);
+    return nullptr;
+}
 } // namespace
 
 StripWindow::StripWindow(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("StripWindow"));
+    static const bool shownPartsOnly = [] {
+        QAccessible::installFactory(ShownPartsFactory);
+        return true;
+    }();
+    Q_UNUSED(shownPartsOnly);
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_cards = new CardTracker(this);

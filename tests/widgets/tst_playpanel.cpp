@@ -16,6 +16,7 @@
 #include "ui/stripwindow.h"
 #include "ui/tablewatcher.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputDialog>
@@ -96,6 +97,33 @@ private slots:
         QTRY_VERIFY(!m_window);
         SetWavePlayer(nullptr);
         QVERIFY(LoadStringTableFor(QLocale(QStringLiteral("en_US"))));
+    }
+
+    // What a screen reader finds in the strip: the names of every part that shows.
+    QStringList readerNames(QAccessibleInterface *node)
+    {
+        QStringList names{node->text(QAccessible::Name)};
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QAccessibleInterface *child = node->child(i))
+                names << readerNames(child);
+        return names;
+    }
+    // Cards and counts of another deck are hidden, and not told to screen readers either.
+    void aScreenReaderFindsTheGamesDeckOnly()
+    {
+        chooseGame(Game::Skat);
+        QStringList names = readerNames(QAccessible::queryAccessibleInterface(m_window));
+        const QStringList cardNames = names.filter(QRegularExpression(QStringLiteral("^\\w+ of \\w+$")));
+        QCOMPARE(cardNames.size(), 32);
+        QVERIFY(names.contains(QStringLiteral("Seven of Hearts")));
+        QVERIFY(!names.contains(QStringLiteral("Six of Hearts")));
+        QVERIFY(names.filter(QStringLiteral("Joker")).isEmpty());
+        QVERIFY(names.contains(QStringLiteral("To play: Forehand")));
+        // The panel switched off leaves the reader with its lines gone too.
+        m_window->playMenus().playPanelAction->trigger();
+        names = readerNames(QAccessible::queryAccessibleInterface(m_window));
+        QVERIFY(!names.contains(QStringLiteral("To play: Forehand")));
+        m_window->playMenus().playPanelAction->trigger();
     }
 
     // Free is the strip as it always was: no panel, the chosen deck. A game shows its deck and the panel.
