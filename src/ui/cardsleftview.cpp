@@ -2,6 +2,7 @@
 
 #include "model/stringtable.h"
 
+#include "ui/picturesets.h"
 #include "ui/platelabel.h"
 
 #include <QFontMetrics>
@@ -32,18 +33,19 @@ QString CountText(CardGroup group, int left)
     return GroupSign(group) + QLatin1Char(' ') + QString::number(left);
 }
 
-// The card menu's names of the groups.
+// The card menu's names of the groups, in the faces shown.
 TextId CaptionId(CardGroup group)
 {
+    const bool german = ShownFaces() == FaceSet::German;
     switch (group) {
     case CardGroup::Spades:
-        return TextId::SpadesItem;
+        return german ? TextId::LeavesItem : TextId::SpadesItem;
     case CardGroup::Hearts:
-        return TextId::HeartsItem;
+        return german ? TextId::RedHeartsItem : TextId::HeartsItem;
     case CardGroup::Diamonds:
-        return TextId::DiamondsItem;
+        return german ? TextId::BellsItem : TextId::DiamondsItem;
     case CardGroup::Clubs:
-        return TextId::ClubsItem;
+        return german ? TextId::AcornsItem : TextId::ClubsItem;
     case CardGroup::Jokers:
         return TextId::JokersItem;
     }
@@ -84,7 +86,11 @@ void CardsLeftView::refresh(CardGroup group)
         return;
     QLabel *label = count(group);
     const int left = m_cards.cardsLeft(group);
-    label->setText(CountText(group, left));
+    // German signs are pictures as high as the digits.
+    const QString text = CountText(group, left);
+    const bool pictures = ShowsSuitPictures(text);
+    label->setTextFormat(pictures ? Qt::RichText : Qt::PlainText);
+    label->setText(pictures ? WithSuitPictures(text, QFontMetrics(label->font()).ascent()) : text);
     QString name = ResString(CaptionId(group));
     label->setAccessibleName(ResString(TextId::GroupCardsLeft).arg(name.remove(QLatin1Char('&'))).arg(left));
 }
@@ -119,4 +125,11 @@ void CardsLeftView::fitTo(QSize cell)
         label->setFont(font);
         label->resize(cell);
     }
+    refreshAll();
+}
+
+void CardsLeftView::refreshAll()
+{
+    for (CardGroup group : AllCardGroups)
+        refresh(group);
 }
