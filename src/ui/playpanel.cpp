@@ -123,9 +123,9 @@ void PlayPanel::setLine(Line line, const QString &shown, const QString &spoken)
 {
     // Only what changed: a play changes a few lines of the panel.
     QLabel *label = m_lines[line];
-    // German signs are pictures as high as the capitals.
+    // German signs are pictures as high as a line of text.
     const bool pictures = ShowsSuitPictures(shown);
-    const QString text = pictures ? WithSuitPictures(shown, QFontMetrics(font()).capHeight() + 2) : shown;
+    const QString text = pictures ? WithSuitPictures(shown, QFontMetrics(font()).height()) : shown;
     const Qt::TextFormat format = pictures ? Qt::RichText : Qt::PlainText;
     if (label->textFormat() != format)
         label->setTextFormat(format);
