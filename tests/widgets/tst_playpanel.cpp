@@ -563,6 +563,8 @@ private slots:
         QVERIFY(menus().trumpsMenu->findChild<QAction *>(QStringLiteral("gameType0"))->isChecked());
         // The called ace is of a suit that is not trumps: no ace of hearts.
         QVERIFY(!menus().trumpsMenu->findChild<QAction *>(QStringLiteral("suitHearts")));
+        QCOMPARE(menus().trumpsMenu->findChild<QAction *>(QStringLiteral("suitClubs"))->text(),
+                 QStringLiteral("Ace of Acorns"));
         menus().trumpsMenu->findChild<QAction *>(QStringLiteral("suitClubs"))->trigger();
         menus().declarerMenu->actions().at(South)->trigger();
         // Schafkopf's cards are German-suited: the ace of clubs is the acorns'.
