@@ -86,11 +86,11 @@ void CardsLeftView::refresh(CardGroup group)
         return;
     QLabel *label = count(group);
     const int left = m_cards.cardsLeft(group);
-    // German signs are pictures as high as the digits.
+    // German signs are pictures as high as a line of text (no more than two digits are shown with them).
     const QString text = CountText(group, left);
     const bool pictures = ShowsSuitPictures(text);
     label->setTextFormat(pictures ? Qt::RichText : Qt::PlainText);
-    label->setText(pictures ? WithSuitPictures(text, QFontMetrics(label->font()).ascent()) : text);
+    label->setText(pictures ? WithSuitPictures(text, QFontMetrics(label->font()).height()) : text);
     QString name = ResString(CaptionId(group));
     label->setAccessibleName(ResString(TextId::GroupCardsLeft).arg(name.remove(QLatin1Char('&'))).arg(left));
 }
@@ -125,7 +125,9 @@ void CardsLeftView::fitTo(QSize cell)
         label->setFont(font);
         label->resize(cell);
     }
-    refreshAll();
+    // The German signs' pictures are sized to the font.
+    if (ShownFaces() == FaceSet::German)
+        refreshAll();
 }
 
 void CardsLeftView::refreshAll()

@@ -58,8 +58,9 @@ void PlayPanel::fitToCell(int cellHeight)
     text.setPixelSize(std::clamp(cellHeight / 3, 8, 14));
     setFont(text);
     m_lineHeight = QFontMetrics(text).lineSpacing() + m_grid->verticalSpacing();
-    // The signs' pictures are sized to the font.
-    refresh();
+    // The German signs' pictures are sized to the font.
+    if (ShownFaces() == FaceSet::German)
+        refresh();
     arrange();
 }
 
