@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -96,5 +95,8 @@ QString WithSuitPictures(const QString &text, int height)
 
 bool ShowsSuitPictures(const QString &text)
 {
-    return ShownFaces() == FaceSet::German && text.contains(QRegularExpression(QStringLiteral("[♠♥♦♣]")));
+    if (ShownFaces() != FaceSet::German)
+        return false;
+    const QString signs = QStringLiteral("♠♥♦♣");
+    return std::any_of(signs.begin(), signs.end(), [&text](QChar sign) { return text.contains(sign); });
 }
