@@ -50,6 +50,18 @@ QString SuitName(CardGroup suit)
     return ResString(Faces == FaceSet::German ? german[index] : french[index]);
 }
 
+QString GroupCaption(CardGroup group)
+{
+    constexpr TextId french[5] = {TextId::SpadesItem, TextId::HeartsItem, TextId::DiamondsItem, TextId::ClubsItem,
+                                  TextId::JokersItem};
+    constexpr TextId german[5] = {TextId::LeavesItem, TextId::RedHeartsItem, TextId::BellsItem, TextId::AcornsItem,
+                                  TextId::JokersItem};
+    const int index = static_cast<int>(group);
+    if (index < 0 || index >= 5)
+        return {};
+    return ResString(Faces == FaceSet::German ? german[index] : french[index]);
+}
+
 QString RankName(int rank)
 {
     constexpr TextId ranks[13] = {TextId::RankTwo, TextId::RankThree, TextId::RankFour,  TextId::RankFive,

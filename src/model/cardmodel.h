@@ -71,6 +71,8 @@ FaceSet ShownFaces();
 
 // The suit's name in the faces shown ("Spades", "Leaves"), from the string table.
 QString SuitName(CardGroup suit);
+// The card menu's caption of a group in the faces shown ("&Spades", "A&corns", "&Jokers").
+QString GroupCaption(CardGroup group);
 // The rank's name in the faces shown ("Queen", "Ober").
 QString RankName(int rank);
 // The ranks' short letters in the faces shown, from the two up ("… 10 J Q K A", "… 10 U O K A").

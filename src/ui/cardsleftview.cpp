@@ -32,25 +32,6 @@ QString CountText(CardGroup group, int left)
 {
     return GroupSign(group) + QLatin1Char(' ') + QString::number(left);
 }
-
-// The card menu's names of the groups, in the faces shown.
-TextId CaptionId(CardGroup group)
-{
-    const bool german = ShownFaces() == FaceSet::German;
-    switch (group) {
-    case CardGroup::Spades:
-        return german ? TextId::LeavesItem : TextId::SpadesItem;
-    case CardGroup::Hearts:
-        return german ? TextId::RedHeartsItem : TextId::HeartsItem;
-    case CardGroup::Diamonds:
-        return german ? TextId::BellsItem : TextId::DiamondsItem;
-    case CardGroup::Clubs:
-        return german ? TextId::AcornsItem : TextId::ClubsItem;
-    case CardGroup::Jokers:
-        return TextId::JokersItem;
-    }
-    return TextId::SpadesItem;
-}
 } // namespace
 
 CardsLeftView::CardsLeftView(QWidget *window, const CardTracker &cards)
@@ -91,7 +72,7 @@ void CardsLeftView::refresh(CardGroup group)
     const bool pictures = ShowsSuitPictures(text);
     label->setTextFormat(pictures ? Qt::RichText : Qt::PlainText);
     label->setText(pictures ? WithSuitPictures(text, QFontMetrics(label->font()).height()) : text);
-    QString name = ResString(CaptionId(group));
+    QString name = GroupCaption(group);
     label->setAccessibleName(ResString(TextId::GroupCardsLeft).arg(name.remove(QLatin1Char('&'))).arg(left));
 }
 

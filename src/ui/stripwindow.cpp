@@ -302,14 +302,9 @@ void StripWindow::followFaces(Game game, bool always)
     if (faces == ShownFaces() && !always)
         return;
     ShowFaces(faces);
-    const bool german = faces == FaceSet::German;
-    const TextId captions[4] = {german ? TextId::LeavesItem : TextId::SpadesItem,
-                                german ? TextId::RedHeartsItem : TextId::HeartsItem,
-                                german ? TextId::BellsItem : TextId::DiamondsItem,
-                                german ? TextId::AcornsItem : TextId::ClubsItem};
     for (int s = 0; s < 3; ++s)
-        for (int g = 0; g < 4; ++g)
-            m_menus.cardItems[s][g + 1]->setText(ResString(captions[g]));
+        for (int g = 0; g < 5; ++g)
+            m_menus.cardItems[s][g + 1]->setText(GroupCaption(CardMenuGroups[g]));
     // Before the strip is shown its faces come with it (showContent).
     if (m_contentShown)
         m_deck->refreshFaces();
