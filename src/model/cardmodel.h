@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -60,9 +61,26 @@ constexpr bool InDeck(CardId card, int deck)
     return card.group == CardGroup::Jokers ? DeckHasJokers(deck) : card.rank >= FirstRankInDeck(deck);
 }
 
+// The faces the strip shows. The German-suited ones stand in for the French
+// suits and ranks: acorns for clubs, leaves for spades, hearts, bells for
+// diamonds; the Ober for the queen, the Unter for the jack, the Daus for the
+// ace. Every name and sign of a card follows the faces shown; codes do not.
+enum class FaceSet { French, German };
+void ShowFaces(FaceSet faces);
+FaceSet ShownFaces();
+
+// The suit's name in the faces shown ("Spades", "Leaves"), from the string table.
+QString SuitName(CardGroup suit);
+// The card menu's caption of a group in the faces shown ("&Spades", "A&corns", "&Jokers").
+QString GroupCaption(CardGroup group);
+// The rank's name in the faces shown ("Queen", "Ober").
+QString RankName(int rank);
+// The ranks' short letters in the faces shown, from the two up ("… 10 J Q K A", "… 10 U O K A").
+QStringList ShownRankLetters();
+
 // Two characters: rank letter and suit letter ("AD", "TC"), or "BJ" / "SJ".
 QString CardCode(CardId card);
-// "Ace of Diamonds", "Big Joker": for people and screen readers.
+// "Ace of Diamonds", "Ober of Acorns", "Big Joker": for people and screen readers.
 QString CardDisplayName(CardId card);
 
 enum class CardState { Marked, Normal, Cleared };

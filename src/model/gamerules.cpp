@@ -42,7 +42,8 @@ const QList<GameRules> &Table()
           {"Spades", TextId::SpadesName, JACKS, 'S', "ATKQ987", Choice::None, Sides::Each, true, false, ""},
           {"Hearts", TextId::HeartsName, JACKS, 'H', "ATKQ987", Choice::None, Sides::Each, true, false, ""},
           {"Diamonds", TextId::DiamondsName, JACKS, 'D', "ATKQ987", Choice::None, Sides::Each, true, false, ""},
-          {"Null", TextId::NullName, "", 0, "AKQJT987", Choice::None, Sides::Each, true, true, ""}}},
+          {"Null", TextId::NullName, "", 0, "AKQJT987", Choice::None, Sides::Each, true, true, ""}},
+         GermanFaces::Chosen},
         // The maker's side needs three of the five tricks; the right bower
         // (the trumps' jack) and the left (the other jack of its colour) top the trumps.
         {Game::Euchre, "Euchre", TextId::GameEuchre, 24, 1, 4, 0, South, 5, NoSeat, "", 0, 0, 3, true, true, {TextId::NorthSouth, TextId::EastWest},
@@ -53,7 +54,8 @@ const QList<GameRules> &Table()
          true, false, {TextId::DeclarerSideName, TextId::DefendersName},
          {{"Sauspiel", TextId::SauspielName, QUEENS " " JACKS, 'H', "ATK987", Choice::CalledAce, Sides::Called, true, false, "A*"},
           {"Wenz", TextId::WenzName, JACKS, 0, "ATKQ987", Choice::None, Sides::Alone, true, false, ""},
-          {"Solo", TextId::SoloName, QUEENS " " JACKS, '*', "ATK987", Choice::Trumps, Sides::Alone, true, false, ""}}},
+          {"Solo", TextId::SoloName, QUEENS " " JACKS, '*', "ATK987", Choice::Trumps, Sides::Alone, true, false, ""}},
+         GermanFaces::Always},
         // The tournament rules: the ten of hearts highest, then the queens, the
         // jacks and the diamonds; of two equal cards the first wins; Re are the
         // queens of clubs, and wins with 121 of the 240 points.
@@ -126,6 +128,13 @@ const GameRules &RulesOf(Game game)
     const QList<GameRules> &table = Table();
     const int index = static_cast<int>(game);
     return table[index >= 0 && index < table.size() ? index : 0];
+}
+
+FaceSet FacesFor(Game game, bool germanChosen)
+{
+    const GermanFaces german = RulesOf(game).germanFaces;
+    return german == GermanFaces::Always || (german == GermanFaces::Chosen && germanChosen) ? FaceSet::German
+                                                                                            : FaceSet::French;
 }
 
 CardGroup SameColour(CardGroup suit)

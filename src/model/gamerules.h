@@ -56,6 +56,10 @@ struct GameType {
     const char *partnerCard;
 };
 
+// Whether a game shows the German-suited faces: never, when the user chooses
+// them (Options), or always.
+enum class GermanFaces { Never, Chosen, Always };
+
 // One game: a row of rules. Everything that differs from game to game lives
 // here, and the tracker, the panel, the holders reasoning and the records read it.
 struct GameRules {
@@ -81,10 +85,15 @@ struct GameRules {
     // The sides' names: the declarer's (North-South, Re) and the other.
     std::array<TextId, 2> sideNames;
     QList<GameType> types;
+    GermanFaces germanFaces = GermanFaces::Never;
 };
 
 // The row of a game.
 const GameRules &RulesOf(Game game);
+
+// The faces a game is shown with, German-suited where the game always has
+// them or the user chose them for it.
+FaceSet FacesFor(Game game, bool germanChosen);
 
 // Seats around the table, in playing order.
 int SeatCount(Game game);

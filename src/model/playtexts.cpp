@@ -8,8 +8,6 @@ namespace {
 constexpr std::array<TextId, 7> Seats{TextId::SeatNorth,    TextId::SeatEast,       TextId::SeatSouth,
                                       TextId::SeatWest,     TextId::SeatForehand,   TextId::SeatMiddlehand,
                                       TextId::SeatRearhand};
-constexpr std::array<TextId, 4> SuitNames{TextId::SpadesName, TextId::HeartsName, TextId::DiamondsName,
-                                          TextId::ClubsName};
 const QString SuitSigns = QStringLiteral("♠♥♦♣");
 } // namespace
 
@@ -36,7 +34,7 @@ QString FollowName(Follow suit)
 {
     if (suit == Follow::Trumps)
         return PlainCaption(ResString(TextId::TrumpsMenu));
-    return ResString(SuitNames[static_cast<int>(suit)]);
+    return SuitName(static_cast<CardGroup>(suit));
 }
 
 QString SkatGameName(SkatGame game)
@@ -47,13 +45,13 @@ QString SkatGameName(SkatGame game)
     case SkatGame::Null:
         return ResString(TextId::NullName);
     case SkatGame::Clubs:
-        return ResString(TextId::ClubsName);
+        return SuitName(CardGroup::Clubs);
     case SkatGame::Spades:
-        return ResString(TextId::SpadesName);
+        return SuitName(CardGroup::Spades);
     case SkatGame::Hearts:
-        return ResString(TextId::HeartsName);
+        return SuitName(CardGroup::Hearts);
     case SkatGame::Diamonds:
-        return ResString(TextId::DiamondsName);
+        return SuitName(CardGroup::Diamonds);
     }
     return {};
 }
@@ -70,7 +68,7 @@ QString TypeName(const HandRecord &hand)
     if (!hand.suit || type.choice == GameType::Choice::None)
         return name;
     const QString suit = type.choice == GameType::Choice::CalledAce ? CardDisplayName(CardId{*hand.suit, 12})
-                                                                    : ResString(SuitNames[static_cast<int>(*hand.suit)]);
+                                                                    : SuitName(*hand.suit);
     return ResString(TextId::TypeSuitText).arg(name, suit);
 }
 
@@ -83,8 +81,7 @@ QString CardShort(CardId card)
 {
     if (card.group == CardGroup::Jokers)
         return CardCode(card);
-    const QStringList ranks = ResString(TextId::RankLetters).split(QLatin1Char(' '));
-    return ranks.value(card.rank) + SuitSigns[static_cast<int>(card.group)];
+    return ShownRankLetters().value(card.rank) + SuitSigns[static_cast<int>(card.group)];
 }
 
 namespace {
@@ -102,15 +99,6 @@ QList<QList<CardId>> BySuit(const QList<CardId> &cards)
     }
     return suits;
 }
-
-QString RankName(int rank)
-{
-    constexpr std::array<TextId, 13> ranks{TextId::RankTwo,   TextId::RankThree, TextId::RankFour, TextId::RankFive,
-                                           TextId::RankSix,   TextId::RankSeven, TextId::RankEight, TextId::RankNine,
-                                           TextId::RankTen,   TextId::RankJack,  TextId::RankQueen, TextId::RankKing,
-                                           TextId::RankAce};
-    return ResString(ranks[rank]);
-}
 } // namespace
 
 QString HolderShort(Game game, int seat, const QList<CardId> &cards)
@@ -120,7 +108,7 @@ QString HolderShort(Game game, int seat, const QList<CardId> &cards)
 
 QString CardsShort(const QList<CardId> &cards)
 {
-    const QStringList letters = ResString(TextId::RankLetters).split(QLatin1Char(' '));
+    const QStringList letters = ShownRankLetters();
     QStringList suits;
     for (const QList<CardId> &suit : BySuit(cards)) {
         QStringList ranks;
@@ -140,7 +128,7 @@ QString HolderWords(Game game, int seat, const QList<CardId> &cards)
             ranks << RankName(card.rank);
         const QString last = ranks.takeLast();
         const QString named = ranks.isEmpty() ? last : ResString(TextId::ListEndText).arg(ranks.join(QStringLiteral(", ")), last);
-        suits << ResString(TextId::RanksOfSuitText).arg(named, ResString(SuitNames[static_cast<int>(suit.first().group)]));
+        suits << ResString(TextId::RanksOfSuitText).arg(named, SuitName(suit.first().group));
     }
     return ResString(TextId::HolderText).arg(SeatName(game, seat), suits.join(QStringLiteral(", ")));
 }
@@ -148,7 +136,7 @@ QString HolderWords(Game game, int seat, const QList<CardId> &cards)
 QString ContractWords(const Contract &contract)
 {
     const QString strain =
-        contract.trumps ? ResString(SuitNames[static_cast<int>(*contract.trumps)]) : ResString(TextId::NoTrumpsName);
+        contract.trumps ? SuitName(*contract.trumps) : ResString(TextId::NoTrumpsName);
     QString words = QString::number(contract.level) + QLatin1Char(' ') + strain;
     if (contract.doubled > 0)
         words += QLatin1Char(' ') + QString(contract.doubled, QLatin1Char('X'));

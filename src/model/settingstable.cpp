@@ -116,6 +116,7 @@ QList<SettingDef> BuildDefs()
     number(ExtrasSection, "GlobalKeys", &SettingValues::GlobalKeys, 1, 1, 0, 1);
     number(ExtrasSection, "KeepFocus", &SettingValues::KeepFocus, 0, 0, 0, 1);
     number(ExtrasSection, "ShowHolders", &SettingValues::ShowHolders, 0, 0, 0, 1);
+    number(ExtrasSection, "GermanSuits", &SettingValues::GermanSuits, 0, 0, 0, 1);
     // The watched table is the user's choice, not an option: a reset leaves it.
     const QString watch = QStringLiteral("Watch");
     SettingDef watchClass;

@@ -71,6 +71,8 @@ struct SettingValues {
     int32_t WatchHeight = 0;
     // Each unplayed card shows the seat that surely holds it.
     int32_t ShowHolders = 0;
+    // Skat shown with German-suited faces (Schafkopf always has them).
+    int32_t GermanSuits = 0;
 
     bool operator==(const SettingValues &) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "model/stringtable.h"
 
+#include "ui/picturesets.h"
 #include "ui/platelabel.h"
 
 #include <QFontMetrics>
@@ -30,24 +31,6 @@ QChar GroupSign(CardGroup group)
 QString CountText(CardGroup group, int left)
 {
     return GroupSign(group) + QLatin1Char(' ') + QString::number(left);
-}
-
-// The card menu's names of the groups.
-TextId CaptionId(CardGroup group)
-{
-    switch (group) {
-    case CardGroup::Spades:
-        return TextId::SpadesItem;
-    case CardGroup::Hearts:
-        return TextId::HeartsItem;
-    case CardGroup::Diamonds:
-        return TextId::DiamondsItem;
-    case CardGroup::Clubs:
-        return TextId::ClubsItem;
-    case CardGroup::Jokers:
-        return TextId::JokersItem;
-    }
-    return TextId::SpadesItem;
 }
 } // namespace
 
@@ -84,8 +67,12 @@ void CardsLeftView::refresh(CardGroup group)
         return;
     QLabel *label = count(group);
     const int left = m_cards.cardsLeft(group);
-    label->setText(CountText(group, left));
-    QString name = ResString(CaptionId(group));
+    // German signs are pictures as high as a line of text (no more than two digits are shown with them).
+    const QString text = CountText(group, left);
+    const bool pictures = ShowsSuitPictures(text);
+    label->setTextFormat(pictures ? Qt::RichText : Qt::PlainText);
+    label->setText(pictures ? WithSuitPictures(text, QFontMetrics(label->font()).height()) : text);
+    QString name = GroupCaption(group);
     label->setAccessibleName(ResString(TextId::GroupCardsLeft).arg(name.remove(QLatin1Char('&'))).arg(left));
 }
 
@@ -119,4 +106,13 @@ void CardsLeftView::fitTo(QSize cell)
         label->setFont(font);
         label->resize(cell);
     }
+    // The German signs' pictures are sized to the font.
+    if (ShownFaces() == FaceSet::German)
+        refreshAll();
+}
+
+void CardsLeftView::refreshAll()
+{
+    for (CardGroup group : AllCardGroups)
+        refresh(group);
 }

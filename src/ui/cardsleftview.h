@@ -26,6 +26,8 @@ public:
     void setShown(bool shown);
     // Sizes the counts' text to the cells they stand in.
     void fitTo(QSize cell);
+    // Counts and names every group again, as the faces shown change.
+    void refreshAll();
 
 private:
     void refresh(CardGroup group);

@@ -82,6 +82,14 @@ void DeckView::nameCards()
         nameCard(id, m_cards.state(id));
 }
 
+void DeckView::renameCards()
+{
+    if (!m_named)
+        return;
+    for (CardId id : AllCards())
+        nameCard(id, m_cards.state(id));
+}
+
 void DeckView::showState(CardId id, CardState state) const
 {
     if (m_named)

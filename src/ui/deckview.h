@@ -29,6 +29,8 @@ public:
     // Not before the window is shown: the first name starts the screen reader
     // bridge, whose round trips would otherwise hold up the window's mapping.
     void nameCards();
+    // Names every card again (the faces shown changed), once they are named.
+    void renameCards();
 
     int deck() const { return m_cards.deck(); }
 

@@ -402,6 +402,7 @@ void OptionsDialog::BuildExtrasTab(QWidget *tab)
     };
     addSwitch(cardsLeftBox, "cardsLeftBox", TextId::CardsLeftItem, &SettingValues::ShowCardsLeft);
     addSwitch(fourColourBox, "fourColourBox", TextId::FourColourOption, &SettingValues::FourColour);
+    addSwitch(germanSuitsBox, "germanSuitsBox", TextId::GermanSuitsOption, &SettingValues::GermanSuits);
     addSwitch(reserveEdgeBox, "reserveEdgeBox", TextId::ReserveEdgeOption, &SettingValues::ReserveEdge);
     addSwitch(globalKeysBox, "globalKeysBox", TextId::GlobalKeysOption, &SettingValues::GlobalKeys);
     addSwitch(keepFocusBox, "keepFocusBox", TextId::KeepFocusOption, &SettingValues::KeepFocus);
@@ -441,6 +442,7 @@ void OptionsDialog::FillExtrasTab()
     SelectDeckOption();
     cardsLeftBox->setCheckState(StateOfValue(s.ShowCardsLeft));
     fourColourBox->setCheckState(StateOfValue(s.FourColour));
+    germanSuitsBox->setCheckState(StateOfValue(s.GermanSuits));
     reserveEdgeBox->setCheckState(StateOfValue(s.ReserveEdge));
     // Where the window system has no such thing, the option is shown but greyed.
     reserveEdgeBox->setEnabled(CanReserveScreenEdge());

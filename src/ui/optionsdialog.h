@@ -88,6 +88,7 @@ public:
     std::array<QRadioButton *, 4> deckOptions{}; // 54, 52, 32, 24 cards
     QCheckBox *cardsLeftBox = nullptr;
     QCheckBox *fourColourBox = nullptr;
+    QCheckBox *germanSuitsBox = nullptr;
     QCheckBox *reserveEdgeBox = nullptr;
     QCheckBox *globalKeysBox = nullptr;
     QCheckBox *keepFocusBox = nullptr;

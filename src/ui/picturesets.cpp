@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
+
 #include "model/cardmodel.h"
 #include "model/settingstable.h"
 
@@ -47,19 +49,54 @@ QIcon ProgramIcon(std::initializer_list<int> sizes)
 
 QPixmap CardPicture(int set, const QString &code)
 {
-    // Grey faces (set 0) or white ones, each in two or four suit colours.
+    // Grey faces (set 0) or white ones, each in two or four suit colours, French or German-suited.
     const bool fourColours = Settings().FourColour == 1;
-    static QHash<QString, QPixmap> cache[4];
-    QHash<QString, QPixmap> &pictures = cache[(set == 0 ? 0 : 1) + (fourColours ? 2 : 0)];
+    const bool german = ShownFaces() == FaceSet::German;
+    static QHash<QString, QPixmap> cache[8];
+    QHash<QString, QPixmap> &pictures = cache[(set == 0 ? 0 : 1) + (fourColours ? 2 : 0) + (german ? 4 : 0)];
     auto it = pictures.constFind(code);
     if (it == pictures.constEnd()) {
-        const QString folder = set == 0 ? QStringLiteral(":/cards/grey") : QStringLiteral(":/cards/white");
-        QPixmap picture;
+        const QString colour = set == 0 ? QStringLiteral("grey") : QStringLiteral("white");
+        QStringList folders;
+        // A face the German set lacks (below the seven, the jokers) is the French one.
+        if (german && fourColours)
+            folders << QStringLiteral(":/cards/german-") + colour + QLatin1Char('4');
+        if (german)
+            folders << QStringLiteral(":/cards/german-") + colour;
         if (fourColours)
-            picture = BuiltInPicture(folder + QStringLiteral("4/") + code);
-        if (picture.isNull())
+            folders << QStringLiteral(":/cards/") + colour + QLatin1Char('4');
+        folders << QStringLiteral(":/cards/") + colour;
+        QPixmap picture;
+        for (const QString &folder : std::as_const(folders)) {
             picture = BuiltInPicture(folder + QLatin1Char('/') + code);
+            if (!picture.isNull())
+                break;
+        }
         it = pictures.insert(code, picture);
     }
     return *it;
+}
+
+QString WithSuitPictures(const QString &text, int height)
+{
+    QString rich = text.toHtmlEscaped();
+    if (ShownFaces() != FaceSet::German)
+        return rich;
+    // In the order of the French signs they stand for: spades, hearts, diamonds, clubs.
+    static const char *const names[4] = {"german-leaves", "german-hearts", "german-bells", "german-acorns"};
+    const QString signs = QStringLiteral("♠♥♦♣");
+    for (int i = 0; i < 4; ++i)
+        rich.replace(signs[i], QStringLiteral("<img src=\":/suits/%1.png\" width=\"%2\" height=\"%2\" "
+                                              "style=\"vertical-align: middle\">")
+                                   .arg(QLatin1String(names[i]))
+                                   .arg(std::max(height, 6)));
+    return rich;
+}
+
+bool ShowsSuitPictures(const QString &text)
+{
+    if (ShownFaces() != FaceSet::German)
+        return false;
+    const QString signs = QStringLiteral("♠♥♦♣");
+    return std::any_of(signs.begin(), signs.end(), [&text](QChar sign) { return text.contains(sign); });
 }

@@ -108,7 +108,7 @@ PlayMenus::PlayMenus(QWidget *window, const MainMenus &menus, CardTracker &cards
     connect(&m_cards, &CardTracker::handChanged, this, &PlayMenus::follow);
     connect(&ProgramSettings::instance(), &ProgramSettings::changed, this, [this](const SettingDef &setting) {
         if (setting.is(&SettingValues::ShowPlayPanel) || setting.is(&SettingValues::MySeat)
-            || setting.is(&SettingValues::ShowHolders))
+            || setting.is(&SettingValues::ShowHolders) || setting.is(&SettingValues::GermanSuits))
             follow();
     });
     follow();

@@ -3,6 +3,7 @@
 #include "model/cardtracker.h"
 #include "model/playtexts.h"
 #include "model/stringtable.h"
+#include "ui/picturesets.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -57,6 +58,9 @@ void PlayPanel::fitToCell(int cellHeight)
     text.setPixelSize(std::clamp(cellHeight / 3, 8, 14));
     setFont(text);
     m_lineHeight = QFontMetrics(text).lineSpacing() + m_grid->verticalSpacing();
+    // The German signs' pictures are sized to the font.
+    if (ShownFaces() == FaceSet::German)
+        refresh();
     arrange();
 }
 
@@ -120,8 +124,14 @@ void PlayPanel::setLine(Line line, const QString &shown, const QString &spoken)
 {
     // Only what changed: a play changes a few lines of the panel.
     QLabel *label = m_lines[line];
-    if (label->text() != shown)
-        label->setText(shown);
+    // German signs are pictures as high as a line of text.
+    const bool pictures = ShowsSuitPictures(shown);
+    const QString text = pictures ? WithSuitPictures(shown, QFontMetrics(font()).height()) : shown;
+    const Qt::TextFormat format = pictures ? Qt::RichText : Qt::PlainText;
+    if (label->textFormat() != format)
+        label->setTextFormat(format);
+    if (label->text() != text)
+        label->setText(text);
     const QString name = spoken.isEmpty() ? shown : spoken;
     if (label->accessibleName() != name)
         label->setAccessibleName(name);

@@ -29,12 +29,13 @@ public:
     void showWatching(const QString &shown, const QString &spoken);
     // The line a screen reader reads, by its object name (tests, tools).
     QString lineText(const QString &name) const;
+    // Every line anew, from the hand (and in the faces shown).
+    void refresh();
 
 private:
     enum Line { TitleLine, TurnLine, TrickLine, LastLine, Side0, Side1, Side2, Side3, Void0, Void1, Void2, Void3,
                 Holder0, Holder1, Holder2, Holder3, NoDealLine, RevokeLine, TrumpsLine, PointsLine, HighCardsLine,
                 ResultLine, WatchLine, NoteLine, LineCount };
-    void refresh();
     void setLine(Line line, const QString &shown, const QString &spoken = {});
     void arrange();
 

@@ -165,6 +165,8 @@ StripWindow::StripWindow(QWidget *parent)
         setWindowOpacity(Settings().Opacity / 100.0);
     SetTopMost(this, Settings().alwaysOnTop == 1);
     LocaliseForm(this);
+    // Before the game's menus are built: they name suits and cards.
+    followFaces(m_cards->hand().game, true);
     m_playMenus = new PlayMenus(this, m_menus, *m_cards);
     connect(m_playMenus, &PlayMenus::saveHandRequested, this, [this] { SaveHandDialog(this, *m_cards); });
     connect(m_playMenus, &PlayMenus::copyHandRequested, this, [this] { CopyHand(*m_cards); });
@@ -209,6 +211,8 @@ void StripWindow::followSettings()
             m_deck->showHolders(Settings().ShowHolders == 1);
         else if (setting.is(&SettingValues::FourColour))
             m_deck->refreshFaces();
+        else if (setting.is(&SettingValues::GermanSuits))
+            followFaces(m_cards->hand().game);
         else if (setting.is(&SettingValues::Opacity))
             setWindowOpacity(Settings().Opacity / 100.0);
         else if (setting.is(&SettingValues::ReserveEdge))
@@ -325,9 +329,31 @@ void StripWindow::changeGame(Game game)
         return;
     }
     const bool docked = m_ready && isDocked(m_layout->shape(ChosenLayout()));
+    // The new game's faces first, so that its hand is shown and named in them.
+    followFaces(game);
     m_cards->startGame(NewHandRecord(game, SeatFromWord(game, Settings().MySeat)), Settings().Deck);
     m_layout->setPanel(m_playPanel, m_cards->inGame() && Settings().ShowPlayPanel == 1);
     relayout(docked);
+}
+
+// The faces shown follow the game and the user's choice for Skat, and every
+// picture, name and sign of a card with them: the deck, the counts, the
+// panel and the card menu (the game's menus follow the setting, or the hand).
+void StripWindow::followFaces(Game game, bool always)
+{
+    const FaceSet faces = FacesFor(game, Settings().GermanSuits == 1);
+    if (faces == ShownFaces() && !always)
+        return;
+    ShowFaces(faces);
+    for (int s = 0; s < 3; ++s)
+        for (int g = 0; g < 5; ++g)
+            m_menus.cardItems[s][g + 1]->setText(GroupCaption(CardMenuGroups[g]));
+    // Before the strip is shown its faces come with it (showContent).
+    if (m_contentShown)
+        m_deck->refreshFaces();
+    m_deck->renameCards();
+    m_cardsLeft->refreshAll();
+    m_playPanel->refresh();
 }
 
 // The panel stands at the grid's end in a game, when asked for; the strip

@@ -119,6 +119,7 @@ private:
     void showCardsLeft(bool shown);
     void changeDeck(int deck);
     void changeGame(Game game);
+    void followFaces(Game game, bool always = false);
     void restoreHand();
     void showRestoredNote();
     void showPlayPanel();

@@ -30,6 +30,10 @@ QRect pixelsOf(const QRectF &part, QSize size)
 }
 
 const QString kRanks = QStringLiteral("23456789TJQKA");
+// The German-suited faces: seven to ace, in the French codes' names.
+const QString kGermanRanks = QStringLiteral("789TJQKA");
+const QStringList kGermanSets{QStringLiteral("german-white"), QStringLiteral("german-grey"),
+                              QStringLiteral("german-white4"), QStringLiteral("german-grey4")};
 
 // Built-in pictures unless a folder of candidate faces is given, to measure a
 // set before it is compiled in.
@@ -178,6 +182,42 @@ private slots:
         QVERIFY2(diff >= 18, qPrintable(QStringLiteral("only %1 pixels tell the club from the spade").arg(diff)));
     }
 
+    // The German signs share no outline and keep their colours whatever the
+    // index's ink: every two of them differ at a glance by the same measure as
+    // a club and a spade, on every rank and in every set.
+    void germanSuitsDifferAtStripSize_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QChar>("rank");
+        QTest::addColumn<QSize>("size");
+        for (const QString &set : kGermanSets)
+            for (QChar rank : kGermanRanks)
+                for (QSize size : kStripSizes)
+                    QTest::addRow("%s %c at %dx%d", qPrintable(set), rank.toLatin1(), size.width(), size.height())
+                        << set << rank << size;
+    }
+    void germanSuitsDifferAtStripSize()
+    {
+        QFETCH(QString, set);
+        QFETCH(QChar, rank);
+        QFETCH(QSize, size);
+        const QString suits = QStringLiteral("CSHD");
+        QList<Coverage> signs;
+        for (QChar suit : suits) {
+            const QImage face = load(facePath(set, rank + QString(suit)));
+            QVERIFY(!face.isNull());
+            signs << coverage(face, size, kSignPart);
+        }
+        for (qsizetype i = 0; i < signs.size(); ++i)
+            for (qsizetype j = i + 1; j < signs.size(); ++j) {
+                const int diff = glanceDifference(signs[i], signs[j]);
+                QVERIFY2(diff >= 18, qPrintable(QStringLiteral("only %1 pixels tell %2 from %3")
+                                                    .arg(diff)
+                                                    .arg(suits[i])
+                                                    .arg(suits[j])));
+            }
+    }
+
     // Within one suit each rank's index has to differ from every other's by at
     // least one 3x3 blob (9 pixels): an open or closed loop, a bar or a gap,
     // as between a 6 and an 8, or a ten and a nine.
@@ -186,19 +226,23 @@ private slots:
         QTest::addColumn<QString>("set");
         QTest::addColumn<QChar>("suit");
         QTest::addColumn<QSize>("size");
-        for (const char *set : {"white", "grey", "white4", "grey4"})
+        QTest::addColumn<QString>("ranks");
+        QStringList sets{QStringLiteral("white"), QStringLiteral("grey"), QStringLiteral("white4"), QStringLiteral("grey4")};
+        sets << kGermanSets;
+        for (const QString &set : sets)
             for (QChar suit : QStringLiteral("SHDC"))
                 for (QSize size : kStripSizes)
-                    QTest::addRow("%s %c at %dx%d", set, suit.toLatin1(), size.width(), size.height())
-                        << QString::fromLatin1(set) << suit << size;
+                    QTest::addRow("%s %c at %dx%d", qPrintable(set), suit.toLatin1(), size.width(), size.height())
+                        << set << suit << size << (set.startsWith(QLatin1String("german")) ? kGermanRanks : kRanks);
     }
     void ranksDifferAtStripSize()
     {
         QFETCH(QString, set);
         QFETCH(QChar, suit);
         QFETCH(QSize, size);
+        QFETCH(QString, ranks);
         QList<Coverage> indices;
-        for (QChar rank : kRanks) {
+        for (QChar rank : ranks) {
             const QImage face = load(facePath(set, rank + QString(suit)));
             QVERIFY(!face.isNull());
             indices << coverage(face, size, kIndexPart);
@@ -210,7 +254,7 @@ private slots:
                 const int diff = glanceDifference(indices[i], indices[j]);
                 if (diff < least) {
                     least = diff;
-                    pair = QString(kRanks[i]) + QLatin1Char('/') + kRanks[j];
+                    pair = QString(ranks[i]) + QLatin1Char('/') + ranks[j];
                 }
             }
         qDebug("closest ranks %s differ in %d pixels", qPrintable(pair), least);
@@ -234,6 +278,11 @@ private slots:
             for (const QString &code : codes)
                 QTest::addRow("%s %s", set, qPrintable(code)) << QString::fromLatin1(set) << code;
         }
+        for (const QString &set : kGermanSets)
+            for (QChar rank : kGermanRanks)
+                for (QChar suit : QStringLiteral("SHDC"))
+                    QTest::addRow("%s %c%c", qPrintable(set), rank.toLatin1(), suit.toLatin1())
+                        << set << rank + QString(suit);
     }
     void densePicturesAreDrawnNotEnlarged()
     {

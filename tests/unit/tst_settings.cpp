@@ -58,6 +58,7 @@ SettingValues DistinctTable()
     t.WatchWidth = 600;
     t.WatchHeight = 400;
     t.ShowHolders = 1;
+    t.GermanSuits = 1;
     return t;
 }
 
@@ -141,6 +142,7 @@ KeepHand=1
 GlobalKeys=0
 KeepFocus=1
 ShowHolders=1
+GermanSuits=1
 
 [Watch]
 WindowClass=Sol
@@ -202,6 +204,7 @@ KeepHand=0
 GlobalKeys=1
 KeepFocus=0
 ShowHolders=0
+GermanSuits=0
 )";
 
 } // namespace
@@ -303,6 +306,7 @@ private slots:
         QCOMPARE(t.GlobalKeys, 1);
         QCOMPARE(t.KeepFocus, 0);
         QCOMPARE(t.ShowHolders, 0);
+        QCOMPARE(t.GermanSuits, 0);
         for (int slot = 0; slot < SoundSlotCount; ++slot)
             QCOMPARE(t.SoundEnabled[slot], slot < 6 ? 1 : 2);
         QCOMPARE(QDir::fromNativeSeparators(t.SoundPath[4]), QStringLiteral("/opt/orvane/media/card.wav"));
@@ -453,6 +457,15 @@ private slots:
         QTest::newRow("holders, not a switch") << "Extras"
                                                << "ShowHolders"
                                                << "on" << 0;
+        QTest::newRow("German suits kept") << "Extras"
+                                           << "GermanSuits"
+                                           << "1" << 1;
+        QTest::newRow("German suits, not a switch") << "Extras"
+                                                    << "GermanSuits"
+                                                    << "2" << 0;
+        QTest::newRow("German suits, garbage") << "Extras"
+                                               << "GermanSuits"
+                                               << "ja" << 0;
         QTest::newRow("large scale kept") << "SystemSettings"
                                           << "BackImageScale"
                                           << "1000" << 1000;
@@ -487,7 +500,8 @@ private slots:
                                          {"KeepFocus", t.KeepFocus},
                                          {"Width", t.WatchWidth},
                                          {"Left", t.WatchLeft},
-                                         {"ShowHolders", t.ShowHolders}};
+                                         {"ShowHolders", t.ShowHolders},
+                                         {"GermanSuits", t.GermanSuits}};
         QCOMPARE(values.value(key), expected);
     }
 

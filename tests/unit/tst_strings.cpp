@@ -1,4 +1,5 @@
 #include "model/cardmodel.h"
+#include "model/playtexts.h"
 #include "model/stringtable.h"
 #include "ui/localise.h"
 
@@ -288,6 +289,20 @@ const QList<QPair<int, const char *>> Table{
     {620, ", one left"},
     {621, ", two left"},
     {622, ", one marked"},
+    {623, "Acorns"},
+    {624, "Leaves"},
+    {625, "Hearts"},
+    {626, "Bells"},
+    {627, "A&corns"},
+    {628, "&Leaves"},
+    {629, "&Hearts"},
+    {630, "&Bells"},
+    {631, "Unter"},
+    {632, "Ober"},
+    {633, "Ace"},
+    {634, "%1 of %2"},
+    {635, "2 3 4 5 6 7 8 9 10 U O K A"},
+    {636, "German-suited cards for &Skat (Schafkopf always shows them)"},
 };
 
 } // namespace
@@ -470,6 +485,86 @@ private slots:
         QVERIFY(LoadStringTableFor(QLocale(QStringLiteral("en_US"))));
         QCOMPARE(ResString(169), QStringLiteral("&File"));
         QCOMPARE(CardDisplayName({CardGroup::Spades, 10}), QStringLiteral("Queen of Spades"));
+    }
+
+    // With German-suited faces shown every name of a card is theirs, in both
+    // languages: the suits, the Ober, Unter and Daus, the ranks' letters, a
+    // seat's cards said and shown, and Skat's suit games.
+    void germanFacesNameTheCards_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QStringList>("names"); // QC, JS, AD, TH, 7D, BJ
+        QTest::addColumn<QString>("shown");     // QC JC KC TH as the panel shows them
+        QTest::addColumn<QString>("said");      // the same, said of West
+        QTest::addColumn<QString>("skatGame");  // Skat's clubs game
+        QTest::newRow("English, French") << "en_US" << false
+                                         << QStringList{"Queen of Clubs", "Jack of Spades", "Ace of Diamonds",
+                                                        "Ten of Hearts", "Seven of Diamonds", "Big Joker"}
+                                         << "♥10 ♣K Q J" << "West surely holds the Ten of Hearts, the King, Queen and Jack of Clubs"
+                                         << "Clubs";
+        QTest::newRow("English, German") << "en_US" << true
+                                         << QStringList{"Ober of Acorns", "Unter of Leaves", "Ace of Bells",
+                                                        "Ten of Hearts", "Seven of Bells", "Big Joker"}
+                                         << "♥10 ♣K O U" << "West surely holds the Ten of Hearts, the King, Ober and Unter of Acorns"
+                                         << "Acorns";
+        QTest::newRow("German, French") << "de_DE" << false
+                                        << QStringList{"Kreuz Dame", "Pik Bube", "Karo Ass", "Herz Zehn", "Karo Sieben",
+                                                       "Großer Joker"}
+                                        << "♥10 ♣K D B" << "West hat sicher Herz Zehn, Kreuz König, Dame und Bube"
+                                        << "Kreuz";
+        QTest::newRow("German, German") << "de_DE" << true
+                                        << QStringList{"Eichel-Ober", "Grün-Unter", "Schellen-Daus", "Rot-Zehn",
+                                                       "Schellen-Sieben", "Großer Joker"}
+                                        << "♥10 ♣K O U" << "West hat sicher Rot Zehn, Eichel König, Ober und Unter"
+                                        << "Eichel";
+    }
+    void germanFacesNameTheCards()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, german);
+        QFETCH(QStringList, names);
+        QFETCH(QString, shown);
+        QFETCH(QString, said);
+        QFETCH(QString, skatGame);
+        QVERIFY(LoadStringTableFor(QLocale(locale)));
+        ShowFaces(german ? FaceSet::German : FaceSet::French);
+        const QList<CardId> cards{{CardGroup::Clubs, 10}, {CardGroup::Spades, 9}, {CardGroup::Diamonds, 12},
+                                  {CardGroup::Hearts, 8}, {CardGroup::Diamonds, 5}, {CardGroup::Jokers, 0}};
+        QStringList named;
+        for (CardId card : cards)
+            named << CardDisplayName(card);
+        const QList<CardId> held{{CardGroup::Clubs, 10}, {CardGroup::Clubs, 9}, {CardGroup::Clubs, 11},
+                                 {CardGroup::Hearts, 8}};
+        const QString shownNow = CardsShort(held);
+        const QString saidNow = HolderWords(Game::Schafkopf, West, held);
+        const QString skatNow = SkatGameName(SkatGame::Clubs);
+        ShowFaces(FaceSet::French);
+        QVERIFY(LoadStringTableFor(QLocale(QStringLiteral("en_US"))));
+        QCOMPARE(named, names);
+        QCOMPARE(shownNow, shown);
+        QCOMPARE(saidNow, said);
+        QCOMPARE(skatNow, skatGame);
+    }
+
+    // Schafkopf always shows the German faces, Skat when the user chooses them, no other game.
+    void gamesChooseTheirFaces_data()
+    {
+        QTest::addColumn<int>("game");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<bool>("german");
+        for (Game game : AllGames)
+            for (bool chosen : {false, true})
+                QTest::addRow("%s, chosen %d", qPrintable(GameWords()[static_cast<int>(game)]), chosen)
+                    << static_cast<int>(game) << chosen
+                    << (game == Game::Schafkopf || (game == Game::Skat && chosen));
+    }
+    void gamesChooseTheirFaces()
+    {
+        QFETCH(int, game);
+        QFETCH(bool, chosen);
+        QFETCH(bool, german);
+        QCOMPARE(FacesFor(static_cast<Game>(game), chosen) == FaceSet::German, german);
     }
 };
 

@@ -537,6 +537,11 @@ private slots:
         QCOMPARE(played(), QStringList{QStringLiteral("check.wav")});
         options->fourColourBox->click();
         QCOMPARE(Settings().FourColour, 1);
+        QCOMPARE(options->germanSuitsBox->text(), QStringLiteral("German-suited cards for &Skat (Schafkopf always shows them)"));
+        QVERIFY(!options->germanSuitsBox->isChecked());
+        options->germanSuitsBox->click();
+        QCOMPARE(Settings().GermanSuits, 1);
+        QCOMPARE(Settings().FourColour, 1);
         options->cardsLeftBox->click();
         QCOMPARE(Settings().ShowCardsLeft, 1);
         QVERIFY(m_window->menus().cardsLeftAction->isChecked());

@@ -9,7 +9,10 @@
 #include "model/stringtable.h"
 #include "platform/soundeffects.h"
 #include "ui/cardimage.h"
+#include "ui/cardsleftview.h"
 #include "ui/deckview.h"
+#include "ui/mainmenus.h"
+#include "ui/picturesets.h"
 #include "ui/playmenus.h"
 #include "ui/playpanel.h"
 #include "ui/secondarywindow.h"
@@ -588,9 +591,12 @@ private slots:
         QVERIFY(menus().trumpsMenu->findChild<QAction *>(QStringLiteral("gameType0"))->isChecked());
         // The called ace is of a suit that is not trumps: no ace of hearts.
         QVERIFY(!menus().trumpsMenu->findChild<QAction *>(QStringLiteral("suitHearts")));
+        QCOMPARE(menus().trumpsMenu->findChild<QAction *>(QStringLiteral("suitClubs"))->text(),
+                 QStringLiteral("Ace of Acorns"));
         menus().trumpsMenu->findChild<QAction *>(QStringLiteral("suitClubs"))->trigger();
         menus().declarerMenu->actions().at(South)->trigger();
-        QCOMPARE(line("title"), QStringLiteral("Sauspiel: Ace of Clubs, declarer South"));
+        // Schafkopf's cards are German-suited: the ace of clubs is the acorns'.
+        QCOMPARE(line("title"), QStringLiteral("Sauspiel: Ace of Acorns, declarer South"));
         QCOMPARE(line("trumpsOut"), QStringLiteral("Trumps out: 14"));
         menus().trumpsMenu->findChild<QAction *>(QStringLiteral("gameType1"))->trigger(); // Wenz
         QCOMPARE(line("trumpsOut"), QStringLiteral("Trumps out: 4"));
@@ -655,6 +661,105 @@ private slots:
         QVERIFY(panel().findChild<QLabel *>(QStringLiteral("noDeal"))->text().startsWith(QStringLiteral("⚠ ")));
         cards().history().undo();
         QCOMPARE(line("noDeal"), QString());
+    }
+
+    // German-suited faces: always in Schafkopf, in Skat when chosen (Options),
+    // in no other game. The pictures and everything that names a card follow
+    // them: the cards' names, the counts, the card menu, the game's menus and
+    // the panel, shown and said; a change of the choice shows at once.
+    void germanFaces_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("game");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QString>("queen");   // the queen of clubs' name
+        QTest::addColumn<QString>("clubs");   // Clear > Clubs
+        QTest::addColumn<QString>("count");   // the spades' count, said
+        QTest::addColumn<QString>("voidSaid"); // the second seat showing out of spades
+        const auto add = [](const char *name, const char *locale, Game game, bool chosen, bool german,
+                            const char *queen, const char *clubs, const char *count, const char *voidSaid) {
+            QTest::newRow(name) << QString::fromLatin1(locale) << static_cast<int>(game) << chosen << german
+                                << QString::fromUtf8(queen) << QString::fromUtf8(clubs) << QString::fromUtf8(count)
+                                << QString::fromUtf8(voidSaid);
+        };
+        add("Schafkopf", "en_US", Game::Schafkopf, false, true, "Ober of Acorns", "A&corns", "Leaves: 8 left",
+            "North: void in Leaves");
+        add("Schafkopf, chosen", "en_US", Game::Schafkopf, true, true, "Ober of Acorns", "A&corns",
+            "Leaves: 8 left", "North: void in Leaves");
+        add("Skat", "en_US", Game::Skat, false, false, "Queen of Clubs", "&Clubs", "Spades: 8 left",
+            "Middlehand: void in Spades");
+        add("Skat, chosen", "en_US", Game::Skat, true, true, "Ober of Acorns", "A&corns", "Leaves: 8 left",
+            "Middlehand: void in Leaves");
+        add("Doppelkopf, chosen", "en_US", Game::Doppelkopf, true, false, "Queen of Clubs", "&Clubs",
+            "Spades: 12 left", "North: void in Spades");
+        add("Hearts, chosen", "en_US", Game::Hearts, true, false, "Queen of Clubs", "&Clubs", "Spades: 13 left",
+            "North: void in Spades");
+        add("Schafkopf, German", "de_DE", Game::Schafkopf, false, true, "Eichel-Ober", "&Eichel", "Grün: noch 8",
+            "Nord: kein Grün mehr");
+        add("Skat, chosen, German", "de_DE", Game::Skat, true, true, "Eichel-Ober", "&Eichel", "Grün: noch 8",
+            "Mittelhand: kein Grün mehr");
+        add("Skat, German", "de_DE", Game::Skat, false, false, "Kreuz Dame", "&Kreuz", "Pik: noch 8",
+            "Mittelhand: kein Pik mehr");
+    }
+    void germanFaces()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, game);
+        QFETCH(bool, chosen);
+        QFETCH(bool, german);
+        QFETCH(QString, queen);
+        QFETCH(QString, clubs);
+        QFETCH(QString, count);
+        QFETCH(QString, voidSaid);
+        if (locale != QLatin1String("en_US")) {
+            QVERIFY(LoadStringTableFor(QLocale(locale)));
+            m_window->close();
+            QTRY_VERIFY(!m_window);
+            init();
+        }
+        SetSetting(&SettingValues::ShowCardsLeft, 1);
+        SetSetting(&SettingValues::GermanSuits, chosen ? 1 : 0);
+        chooseGame(static_cast<Game>(game));
+        const auto face = [](const char *set, const char *code) {
+            return BuiltInPicture(QStringLiteral(":/cards/%1/%2").arg(QLatin1String(set), QLatin1String(code))).toImage();
+        };
+        CardImage *queenOfClubs = m_window->deck().card(CardGroup::Clubs, 10);
+        CardImage *nineOfDiamonds = m_window->deck().card(CardGroup::Diamonds, 7);
+        QCOMPARE(queenOfClubs->picture().toImage(), face(german ? "german-white" : "white", "QC"));
+        // Doppelkopf's names go on with the copies left.
+        QCOMPARE(queenOfClubs->accessibleName().section(QStringLiteral(", "), 0, 0), queen);
+        QCOMPARE(m_window->menus().cardItems[1][4]->text(), clubs);
+        QCOMPARE(m_window->cardsLeft().count(CardGroup::Spades)->accessibleName(), count);
+        // The counts and the panel show the German signs as pictures.
+        QCOMPARE(m_window->cardsLeft().count(CardGroup::Spades)->text().contains(QStringLiteral("german-leaves")),
+                 german);
+        // A marked card is grey, four colours give its index the suit's colour.
+        // (Doppelkopf greys a face only once both copies are marked.)
+        if (cards().copies() == 1) {
+            mark("9D");
+            QCOMPARE(nineOfDiamonds->picture().toImage(), face(german ? "german-grey" : "grey", "9D"));
+            SetSetting(&SettingValues::FourColour, 1);
+            QCOMPARE(nineOfDiamonds->picture().toImage(), face(german ? "german-grey4" : "grey4", "9D"));
+            SetSetting(&SettingValues::FourColour, 0);
+        }
+
+        // The second seat shows out of spades at once.
+        const int second = (cards().analysis().toPlay + 1) % cards().hand().seatCount();
+        type(QStringLiteral("AS QC"));
+        QVERIFY2(line("trick").contains(queen), qPrintable(line("trick")));
+        const QString voidLine = QStringLiteral("void%1").arg(second);
+        QCOMPARE(line(qPrintable(voidLine)), voidSaid);
+        QCOMPARE(panel().findChild<QLabel *>(voidLine)->text().contains(QStringLiteral("german-leaves")), german);
+
+        // The choice shows at once where the game leaves it to the user.
+        SetSetting(&SettingValues::GermanSuits, chosen ? 0 : 1);
+        const bool now = game == static_cast<int>(Game::Schafkopf) || (game == static_cast<int>(Game::Skat) && !chosen);
+        CardImage *kingOfClubs = m_window->deck().card(CardGroup::Clubs, 11);
+        QCOMPARE(kingOfClubs->picture().toImage(), face(now ? "german-white" : "white", "KC"));
+        QCOMPARE(kingOfClubs->accessibleName().contains(QStringLiteral("Acorns")), now && locale == "en_US");
+        QCOMPARE(line("trick").contains(QStringLiteral("Ober")), now);
+        QCOMPARE(m_window->menus().cardItems[1][4]->text() == clubs, now == german);
     }
 
     void germanPanel()

@@ -301,6 +301,139 @@ void card(QPainter &p, const QColor &bg, QChar rank, Suit suit, const Inks &inks
     fill(p, inBox(faceSign(suit), signBox), ink);
 }
 
+// German-suited faces: acorns, leaves, hearts and bells in their traditional
+// colours, which tell the suits apart at strip size without the index's ink.
+enum class GermanSuit { Acorns, Leaves, Hearts, Bells };
+
+const QColor kLeafGreen(0x2e, 0x8b, 0x2a);
+const QColor kLeafVein(0x12, 0x4a, 0x10);
+const QColor kAcornCap(0x4a, 0x2c, 0x12);
+const QColor kAcornNut(0xb0, 0x6a, 0x24);
+const QColor kBellGold(0xf2, 0xbc, 0x10);
+
+// Each sign fills the unit box; the stroke widths are in the card's 100x100 units.
+void germanSign(QPainter &p, GermanSuit s, const QRectF &box)
+{
+    QTransform t;
+    t.translate(box.x(), box.y());
+    t.scale(box.width(), box.height());
+    const auto line = [&](QPointF a, QPointF b, const QColor &c, qreal w) {
+        p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(t.map(a), t.map(b));
+    };
+    switch (s) {
+    case GermanSuit::Hearts:
+        fill(p, t.map(faceSign(Suit::Heart)), kRed, 1.2);
+        break;
+    case GermanSuit::Leaves: {
+        // A broad leaf on a bent stem, point up: no lobes and no shoulders, unlike a spade.
+        QPainterPath leaf;
+        leaf.moveTo(0.5, 0.0);
+        leaf.cubicTo(0.64, 0.12, 1.0, 0.28, 0.98, 0.56);
+        leaf.cubicTo(0.96, 0.78, 0.70, 0.86, 0.5, 0.80);
+        leaf.cubicTo(0.30, 0.86, 0.04, 0.78, 0.02, 0.56);
+        leaf.cubicTo(0.0, 0.28, 0.36, 0.12, 0.5, 0.0);
+        leaf.closeSubpath();
+        QPainterPath stem;
+        stem.moveTo(0.46, 0.74);
+        stem.cubicTo(0.48, 0.86, 0.52, 0.94, 0.64, 1.0);
+        stem.lineTo(0.54, 1.0);
+        stem.cubicTo(0.44, 0.94, 0.41, 0.86, 0.40, 0.74);
+        stem.closeSubpath();
+        fill(p, t.map(stem), kLeafVein);
+        fill(p, t.map(leaf), kLeafGreen, 1.2);
+        line({0.5, 0.10}, {0.5, 0.78}, kLeafVein, 2.2);
+        for (qreal y : {0.34, 0.56}) {
+            line({0.5, y + 0.08}, {0.22, y - 0.02}, kLeafVein, 1.6);
+            line({0.5, y + 0.08}, {0.78, y - 0.02}, kLeafVein, 1.6);
+        }
+        break;
+    }
+    case GermanSuit::Acorns: {
+        // A long nut under a dark scaled cup on a short stalk: taller than a bell, round nowhere.
+        QPainterPath nut;
+        nut.moveTo(0.18, 0.40);
+        nut.cubicTo(0.14, 0.74, 0.36, 0.94, 0.5, 1.0);
+        nut.cubicTo(0.64, 0.94, 0.86, 0.74, 0.82, 0.40);
+        nut.closeSubpath();
+        fill(p, t.map(nut), kAcornNut, 1.2);
+        line({0.36, 0.56}, {0.38, 0.80}, QColor(0xe6, 0xb0, 0x6e), 2.2);
+        QPainterPath stalk;
+        stalk.addRect(QRectF(0.44, 0.0, 0.12, 0.16));
+        fill(p, t.map(stalk), kAcornCap, 1.0);
+        QPainterPath cup;
+        cup.moveTo(0.06, 0.48);
+        cup.cubicTo(0.04, 0.20, 0.28, 0.10, 0.5, 0.10);
+        cup.cubicTo(0.72, 0.10, 0.96, 0.20, 0.94, 0.48);
+        cup.cubicTo(0.66, 0.40, 0.34, 0.40, 0.06, 0.48);
+        cup.closeSubpath();
+        fill(p, t.map(cup), kAcornCap, 1.2);
+        const QColor scale(0x8a, 0x5a, 0x2c);
+        line({0.22, 0.34}, {0.40, 0.20}, scale, 1.4);
+        line({0.40, 0.38}, {0.62, 0.18}, scale, 1.4);
+        line({0.62, 0.38}, {0.80, 0.24}, scale, 1.4);
+        break;
+    }
+    case GermanSuit::Bells: {
+        // A round gold bell with a red band, its slit below and its loop on top.
+        QPainterPath loop;
+        loop.addEllipse(QRectF(0.38, 0.0, 0.24, 0.18));
+        loop.addEllipse(QRectF(0.45, 0.05, 0.10, 0.08));
+        loop.setFillRule(Qt::OddEvenFill);
+        fill(p, t.map(loop), kBellGold, 1.0);
+        QPainterPath ball;
+        ball.addEllipse(QRectF(0.04, 0.12, 0.92, 0.88));
+        fill(p, t.map(ball), kBellGold, 1.2);
+        p.save();
+        p.setClipPath(t.map(ball));
+        QPainterPath band;
+        band.addRect(QRectF(0.0, 0.42, 1.0, 0.16));
+        fill(p, t.map(band), kRed, 1.0);
+        p.restore();
+        QPainterPath hole;
+        addCircle(hole, {0.5, 0.74}, 0.07);
+        fill(p, t.map(hole), kInk);
+        line({0.5, 0.74}, {0.5, 0.97}, kInk, 2.4);
+        break;
+    }
+    }
+}
+
+struct GermanInks {
+    QColor acorns, leaves, hearts, bells;
+    QColor of(GermanSuit s) const
+    {
+        switch (s) {
+        case GermanSuit::Acorns:
+            return acorns;
+        case GermanSuit::Leaves:
+            return leaves;
+        case GermanSuit::Hearts:
+            return hearts;
+        case GermanSuit::Bells:
+            return bells;
+        }
+        return acorns;
+    }
+};
+
+// The German faces keep the French codes' file names (the Ober is "Q", the
+// Unter "J") and their own index letters.
+void germanCard(QPainter &p, const QColor &bg, QChar rank, GermanSuit suit, const GermanInks &inks)
+{
+    face(p, bg);
+    const QColor ink = inks.of(suit);
+    if (rank == 'T') {
+        fill(p, inBox(tenGlyph(), kIndexBox), ink);
+    } else {
+        const QChar index = rank == 'Q' ? QChar('O') : rank == 'J' ? QChar('U') : rank;
+        p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(ink);
+        p.drawPath(textIn(QString(index), kIndexBox.adjusted(1.25, 1.25, -1.25, -1.25), 0.62, 1.6));
+    }
+    germanSign(p, suit, kSignBox);
+}
+
 // Three-pointed cap with bells at the tips; s is the head radius.
 void jesterCap(QPainter &p, QPointF c, qreal s, const QColor &cloth, const QColor &trim)
 {
@@ -617,6 +750,32 @@ int main(int argc, char **argv)
         writePng(dir + "SJ.png", 100, [&](QPainter &p) { smallJoker(p, set.bg); });
     }
 
+    // German-suited faces in the French codes' names: acorns for clubs, leaves
+    // for spades, bells for diamonds. The signs always keep their own colours;
+    // four colours give the index its suit's colour too.
+    const struct {
+        QChar letter;
+        GermanSuit suit;
+    } germanSuits[] = {{'C', GermanSuit::Acorns}, {'S', GermanSuit::Leaves}, {'H', GermanSuit::Hearts},
+                       {'D', GermanSuit::Bells}};
+    const GermanInks germanTwo{kBlack, kBlack, kRed, kRed};
+    const GermanInks germanFour{QColor(0x7a, 0x46, 0x12), QColor(0x1e, 0x76, 0x1a), kRed, QColor(0xc8, 0x5a, 0x00)};
+    const struct {
+        const char *dir;
+        QColor bg;
+        const GermanInks &inks;
+    } germanSets[] = {{"german-white", Qt::white, germanTwo},
+                      {"german-grey", kMarked, germanTwo},
+                      {"german-white4", Qt::white, germanFour},
+                      {"german-grey4", kMarked, germanFour}};
+    for (const auto &set : germanSets) {
+        const QString dir = QString("cards/%1/").arg(set.dir);
+        for (QChar rank : QStringLiteral("789TJQKA"))
+            for (const auto &s : germanSuits)
+                writePng(dir + rank + s.letter + ".png", 100,
+                         [&](QPainter &p) { germanCard(p, set.bg, rank, s.suit, set.inks); });
+    }
+
     writePng("menu/151.png", 100, [](QPainter &p) { menuPicture(p, "Card", "Menu"); });
     writePng("menu/152.png", 100, [](QPainter &p) { menuPicture(p, "Main", "Menu"); });
     // German pictures; the German string table chooses them (ids 216, 217).
@@ -632,6 +791,18 @@ int main(int argc, char **argv)
             const QRectF box = sym.suit == Suit::Diamond ? QRectF(5, 2, 22, 28) : QRectF(3, 3, 26, 26);
             fill(p, pipIn(sym.suit, box), isRed(sym.suit) ? kRed : kBlack);
         });
+
+    // The German signs for the lines of text beside the strip, where no font has them.
+    const struct {
+        const char *name;
+        GermanSuit suit;
+    } germanSymbols[] = {{"german-acorns", GermanSuit::Acorns},
+                         {"german-leaves", GermanSuit::Leaves},
+                         {"german-hearts", GermanSuit::Hearts},
+                         {"german-bells", GermanSuit::Bells}};
+    for (const auto &sym : germanSymbols)
+        writePng(QString("suits/%1.png").arg(sym.name), 32,
+                 [&](QPainter &p) { germanSign(p, sym.suit, QRectF(4, 1, 24, 30)); });
 
     writePng("icons/tip.png", 32, tipBulb);
     writeIcons();
