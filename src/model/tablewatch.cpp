@@ -56,6 +56,86 @@ int CornerOf(QSize card)
 {
     return std::max(2, card.width() / 12);
 }
+
+// The table's own colour where it is one colour, as most card programs draw it:
+// the colour of most of the area's edge. None for a felt or a picture.
+std::optional<QRgb> PlainTable(const QImage &area)
+{
+    QHash<QRgb, int> counts;
+    int edge = 0;
+    const auto count = [&](int x, int y) {
+        ++counts[area.pixel(x, y) & RGB_MASK];
+        ++edge;
+    };
+    for (int x = 0; x < area.width(); ++x) {
+        count(x, 0);
+        count(x, area.height() - 1);
+    }
+    for (int y = 1; y + 1 < area.height(); ++y) {
+        count(0, y);
+        count(area.width() - 1, y);
+    }
+    const auto most = std::max_element(counts.cbegin(), counts.cend());
+    if (most == counts.cend() || *most * 10 < edge * 6)
+        return std::nullopt;
+    return most.key();
+}
+
+// Part of a box's margin that shows a plain table's colour: a card's edge shows
+// its paper there, a box laid where no card lies shows the table.
+double TableShare(const QImage &area, const QRect &box, QRgb table)
+{
+    const QRect inside = box & area.rect();
+    const int band = std::max(2, std::min(inside.width(), inside.height()) / 10);
+    const QRect inner = inside.adjusted(band, band, -band, -band);
+    int all = 0, plain = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (inner.contains(x, y))
+                continue;
+            const QRgb p = area.pixel(x, y);
+            ++all;
+            plain += std::max({qAbs(qRed(p) - qRed(table)), qAbs(qGreen(p) - qGreen(table)), qAbs(qBlue(p) - qBlue(table))}) <= 12;
+        }
+    return all ? double(plain) / all : 1;
+}
+
+// What lies on a plain table within a region: the box of each part that shows
+// anything but the table's colour, a part's pixels joined to their neighbours.
+QList<QRect> ThingsOn(const QImage &area, const QRect &region, QRgb table)
+{
+    const QRect inside = region & area.rect();
+    const auto differs = [&](int x, int y) {
+        const QRgb p = area.pixel(x, y);
+        return std::max({qAbs(qRed(p) - qRed(table)), qAbs(qGreen(p) - qGreen(table)), qAbs(qBlue(p) - qBlue(table))}) > 12;
+    };
+    QList<bool> seen(qsizetype(inside.width()) * inside.height(), false);
+    const auto at = [&](int x, int y) { return qsizetype(y - inside.top()) * inside.width() + (x - inside.left()); };
+    QList<QRect> things;
+    QList<QPoint> todo;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (seen[at(x, y)] || !differs(x, y))
+                continue;
+            QRect box(x, y, 1, 1);
+            seen[at(x, y)] = true;
+            todo = {QPoint(x, y)};
+            while (!todo.isEmpty()) {
+                const QPoint p = todo.takeLast();
+                box |= QRect(p, QSize(1, 1));
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint n = p + QPoint(dx, dy);
+                        if (inside.contains(n) && !seen[at(n.x(), n.y())] && differs(n.x(), n.y())) {
+                            seen[at(n.x(), n.y())] = true;
+                            todo << n;
+                        }
+                    }
+            }
+            things << box;
+        }
+    return things;
+}
 } // namespace
 
 QRect CornerIndex(QSize card)
@@ -238,7 +318,7 @@ void TableWatch::look(const QImage &area)
     // What came to rest since the last look; then the cards that left the
     // table, when their trick was gathered or the game shows them otherwise
     // (raised, enlarged): either way they are gone.
-    QList<TableCard> came = readCards(area, findCards(changes, covered));
+    QList<TableCard> came = readCards(area, findCards(area, changes, covered));
     const auto inPlay = [](const TableCard &c) { return c.fate != TableCard::Fate::Old; };
     const bool hadCards = std::any_of(m_table.cbegin(), m_table.cend(), inPlay);
     for (qsizetype i = m_table.size() - 1; i >= 0; --i) {
@@ -269,7 +349,7 @@ void TableWatch::look(const QImage &area)
             noteMissing();
         }
         // What lies on the table after its trick left came after it, wherever it lies.
-        came = readCards(area, findCards(covered, covered));
+        came = readCards(area, findCards(area, covered, covered));
     }
     addCards(came);
     m_last = area;
@@ -317,7 +397,12 @@ bool TableWatch::stillThere(const QImage &area, qsizetype index, const QList<Tab
 // The first card seen whole tells the cards' size.
 bool TableWatch::learnCardSize(const QImage &area, const QList<QRect> &regions, const QList<QRect> &covered)
 {
-    for (const QRect &change : regions) {
+    // On a plain table a change may hold a card that came and others that left: what lies there now.
+    QList<QRect> candidates;
+    const std::optional<QRgb> plain = PlainTable(area);
+    for (const QRect &change : regions)
+        candidates << (plain ? ThingsOn(area, change, *plain) : QList<QRect>{change});
+    for (const QRect &change : std::as_const(candidates)) {
         const double tall = double(change.height()) / change.width();
         if (CoveredPart(change, covered) < 0.5 || tall < SquarestCard || tall > TallestCard || change.width() < 16
             || m_vision.paperShare(area, change) < PaperShare)
@@ -340,7 +425,7 @@ bool TableWatch::learnCardSize(const QImage &area, const QList<QRect> &regions, 
 // changes against the last look (against the bare table once a trick went). A
 // card's white over another's leaves no change, so the parts of a change that
 // fit within one card are that card.
-QList<QRect> TableWatch::findCards(const QList<QRect> &changes, const QList<QRect> &covered) const
+QList<QRect> TableWatch::findCards(const QImage &area, const QList<QRect> &changes, const QList<QRect> &covered) const
 {
     QList<QRect> places;
     for (const QRect &change : changes) {
@@ -352,6 +437,26 @@ QList<QRect> TableWatch::findCards(const QList<QRect> &changes, const QList<QRec
             *joins |= change;
         else
             places << change;
+    }
+    // On a plain table what left it shows the table again: a change holds cards only
+    // where something lies now, and cards that lie apart are found apart. What is
+    // not card-sized (a box over the table) keeps the change whole.
+    if (const std::optional<QRgb> plain = PlainTable(area)) {
+        const auto cardSized = [&](const QRect &thing) {
+            return qAbs(thing.width() - m_cardSize.width()) <= Slack && qAbs(thing.height() - m_cardSize.height()) <= Slack;
+        };
+        const auto small = [&](const QRect &thing) {
+            return thing.width() < m_cardSize.width() / 2 && thing.height() < m_cardSize.height() / 2;
+        };
+        QList<QRect> lying;
+        for (const QRect &place : std::as_const(places)) {
+            QList<QRect> things = ThingsOn(area, place, *plain);
+            things.removeIf(small);
+            if (things.isEmpty())
+                continue;
+            lying << (std::all_of(things.cbegin(), things.cend(), cardSized) ? things : QList<QRect>{place});
+        }
+        places = lying;
     }
     QList<QRect> found;
     for (const QRect &place : std::as_const(places)) {
@@ -425,6 +530,11 @@ QMap<int, QImage> TableWatch::facesAtSize()
 QList<TableWatch::TableCard> TableWatch::readCards(const QImage &area, const QList<QRect> &regions)
 {
     const QSize size = m_cardSize;
+    const std::optional<QRgb> plain = PlainTable(area);
+    // No card's paper there (a dark patch, a shadow), or on a plain table its own colour.
+    const auto noCard = [&](const QRect &box) {
+        return m_vision.paperShare(area, box) < PaperShare || (plain && TableShare(area, box, *plain) > 0.5);
+    };
     QList<TableCard> all;
     for (const QRect &place : regions) {
         const bool redrawn = place.width() > size.width() * Redrawn || place.height() > size.height() * Redrawn;
@@ -449,8 +559,8 @@ QList<TableWatch::TableCard> TableWatch::readCards(const QImage &area, const QLi
                 card.box = box.value_or(cardBox(place.center()));
                 exact = box.has_value();
             }
-            if (m_vision.paperShare(area, card.box) < PaperShare)
-                continue; // no card's paper: a dark patch, a shadow
+            if (noCard(card.box))
+                continue;
             if (exact && area.rect().contains(card.box))
                 card.face = area.copy(card.box);
             came << card;
@@ -471,8 +581,8 @@ QList<TableWatch::TableCard> TableWatch::readCards(const QImage &area, const QLi
                 came << card;
                 cover |= reading.box;
             }
-            for (int seat = 0; seat < 4 && !m_places.isEmpty(); ++seat) {
-                const std::optional<QPointF> spot = m_places.placeOf(seat, area.size());
+            for (int seat = 0; seat < m_cards.hand().seatCount() && !m_places.isEmpty(); ++seat) {
+                const std::optional<QPointF> spot = m_places.placeOf(placeOf(seat), area.size());
                 if (!spot)
                     continue;
                 const QRect box = cardBox(spot->toPoint());
@@ -483,8 +593,8 @@ QList<TableWatch::TableCard> TableWatch::readCards(const QImage &area, const QLi
                 if (visible.isEmpty())
                     continue;
                 const FaceReading reading = ReadFace(m_vision, area, box.adjusted(-Slack, -Slack, Slack, Slack), faces, visible);
-                if (!reading.card && m_vision.paperShare(area, box) < PaperShare)
-                    continue; // no card there
+                if (!reading.card && noCard(box))
+                    continue;
                 TableCard card;
                 card.box = reading.card ? reading.box : box;
                 card.card = reading.card;
@@ -526,6 +636,28 @@ QList<TableWatch::TableCard> TableWatch::readCards(const QImage &area, const QLi
 // The cards that came go on the table; one played before and shown again is no play.
 void TableWatch::addCards(const QList<TableCard> &came)
 {
+    // Two cards that show the same unknown picture show their backs (a skat, a hand
+    // face down): no play, and nothing to learn from them.
+    const auto alike = [this](const QImage &a, const QImage &b) {
+        return !a.isNull() && a.size() == b.size() && m_vision.compare(a, a.rect(), {b}).value(0).score >= Accept;
+    };
+    const auto back = [&](const TableCard &card) {
+        return !card.card && std::any_of(m_backs.cbegin(), m_backs.cend(), [&](const QImage &b) { return alike(card.face, b); });
+    };
+    QList<const TableCard *> unknown;
+    for (const TableCard &c : std::as_const(m_table))
+        if (!c.card && !c.face.isNull())
+            unknown << &c;
+    for (const TableCard &c : came)
+        if (!c.card && !c.face.isNull())
+            unknown << &c;
+    for (qsizetype i = 0; i < unknown.size(); ++i)
+        for (qsizetype j = i + 1; j < unknown.size(); ++j)
+            if (!back(*unknown[i]) && alike(unknown[i]->face, unknown[j]->face))
+                m_backs << unknown[i]->face;
+    for (TableCard &c : m_table)
+        if (back(c))
+            c.fate = TableCard::Fate::Old;
     for (TableCard card : came) {
         const bool again = std::any_of(m_table.cbegin(), m_table.cend(), [&](const TableCard &c) {
             return card.card && c.card == card.card;
@@ -535,7 +667,7 @@ void TableWatch::addCards(const QList<TableCard> &came)
                                                            : m_cards.state(*card.card) == CardState::Cleared);
         // Once the hand is over, whatever comes is the next hand's, played in this one or not.
         card.afterHand = m_cards.inGame() && m_cards.analysis().over;
-        if (again || (played && !card.afterHand))
+        if (again || (played && !card.afterHand) || back(card))
             card.fate = TableCard::Fate::Old;
         qCDebug(lcWatch) << "At rest:" << (card.card ? CardCode(*card.card) : QStringLiteral("unknown")) << card.box
                          << (card.face.isNull() ? "" : "whole") << (card.fate == TableCard::Fate::Old ? "no play" : "");
@@ -544,9 +676,21 @@ void TableWatch::addCards(const QList<TableCard> &came)
 }
 
 // Step three, place: the seat whose cards rest where a card lies, once known.
+// Places are kept by the turn from the user's seat: a program shows the user's
+// cards in one place whichever seat the deal gives the user (as Skat's do).
 std::optional<int> TableWatch::seatAt(const QRect &box) const
 {
-    return m_places.seatAt(box.center(), m_last.size(), m_cardSize.width() / 3.0);
+    const std::optional<int> place = m_places.seatAt(box.center(), m_last.size(), m_cardSize.width() / 3.0);
+    if (!place)
+        return std::nullopt;
+    const int seats = std::max(1, m_cards.hand().seatCount());
+    return (*place + m_cards.hand().mySeat) % seats;
+}
+
+int TableWatch::placeOf(int seat) const
+{
+    const int seats = std::max(1, m_cards.hand().seatCount());
+    return (seat - m_cards.hand().mySeat % seats + seats) % seats;
 }
 
 // An entry's card rested there: where that seat's cards rest, kept at once.
@@ -554,7 +698,7 @@ void TableWatch::keepPlace(int seat, const QRect &box)
 {
     if (!m_cardSize.isValid())
         return;
-    m_places.add(seat, box.center(), m_last.size(), m_cardSize.width() / 3.0);
+    m_places.add(placeOf(seat), box.center(), m_last.size(), m_cardSize.width() / 3.0);
     const QString file = m_faces.placesFile(m_cardSize);
     if (!QDir().mkpath(QFileInfo(file).path()) || !m_places.save(file))
         qCWarning(lcWatch).noquote() << "The seats' places cannot be kept in" << file;
@@ -621,7 +765,7 @@ void TableWatch::settle()
             noteMissing();
             return;
         }
-                if (const std::optional<int> at = seatAt(card.box); at && *at != seat) {
+        if (const std::optional<int> at = seatAt(card.box); at && *at != seat) {
             note(ResString(TextId::WatchOutOfStepNote)
                      .arg(CardDisplayName(id), SeatName(game, *at), SeatName(game, seat)));
             return;

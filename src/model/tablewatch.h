@@ -98,10 +98,11 @@ private:
     };
 
     // The pipeline's steps.
-    QList<QRect> findCards(const QList<QRect> &changes, const QList<QRect> &covered) const;
+    QList<QRect> findCards(const QImage &area, const QList<QRect> &changes, const QList<QRect> &covered) const;
     std::optional<QRect> locate(const QImage &area, const QRect &place) const;
     FaceReading readCard(const QImage &area, const QRect &where, const QRect &visible = {});
     std::optional<int> seatAt(const QRect &box) const;
+    int placeOf(int seat) const;
     void keepPlace(int seat, const QRect &box);
     QString checkPlay(CardId card, int seat) const;
     void settle();
@@ -142,4 +143,5 @@ private:
     QList<CardId> m_entering;  // the watch's own entries, under way
     SeatPlaces m_places;       // where each seat's cards come to rest, kept with the faces
     QSet<QString> m_said;      // notes said once
+    QList<QImage> m_backs;     // the cards' backs, seen twice at once
 };

@@ -25,7 +25,6 @@
 #
 # XSKAT_SELF_CHECK=1 checks the test itself: nothing watched, every card typed, the
 # same checks of every card and trick (the faces' aside).
-[ -n "${ORVANE_E2E_XSKAT:-}" ] || { echo "the watcher does not yet follow xskat: run with ORVANE_E2E_XSKAT=1"; exit 77; }
 [ -x /usr/games/xskat ] || { echo "no xskat (scripts/setup.sh installs it): skipped"; exit 77; }
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "no python3-xlib: skipped"; exit 77; }
 source "$(dirname "$0")/lib.sh"

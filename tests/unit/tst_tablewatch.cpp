@@ -70,15 +70,39 @@ QPoint Spot(int seat)
     return spots[seat];
 }
 
+// A card's back: the same picture on every card.
+QImage Back()
+{
+    QImage back(CardSize, QImage::Format_RGB32);
+    back.fill(Qt::white);
+    QPainter p(&back);
+    p.fillRect(QRect(QPoint(3, 3), CardSize - QSize(6, 6)), QColor(0x30, 0x40, 0xa0));
+    p.setPen(QPen(QColor(0xe0, 0xc0, 0x40), 2));
+    for (int x = -CardSize.height(); x < CardSize.width(); x += 8)
+        p.drawLine(x, 3, x + CardSize.height(), 3 + CardSize.height());
+    return back;
+}
+
+// A table of one colour, as most card programs draw it.
+QImage PlainFelt()
+{
+    QImage felt(Felt().size(), QImage::Format_RGB32);
+    felt.fill(QColor(0xc0, 0xc0, 0xc0));
+    return felt;
+}
+
 // A table that draws the cards of the open trick over its felt.
 struct Table {
     QImage felt = Felt();
     QList<std::pair<int, CardId>> trick;
     QMap<int, QPoint> raised; // a seat's card shown off its place, as games show a trick's best card
+    QList<QPoint> backs;      // cards lying face down (a skat), under the trick
     QImage look() const
     {
         QImage image = felt;
         QPainter p(&image);
+        for (const QPoint &at : backs)
+            p.drawImage(at, Back());
         for (const auto &[seat, card] : trick)
             p.drawImage(Spot(seat) + raised.value(seat), Face(card));
         return image;
@@ -436,6 +460,76 @@ private slots:
         w.watch->look(w.table.look());
         QCOMPARE(w.entered.size(), 5);
         QCOMPARE(w.entered.last(), Card(next[0]));
+    }
+
+    // A plain table: the skat lies face down, and the declarer takes it up as the
+    // lead comes, in one look. The backs are no play and no face; the lead is the
+    // card that came, learned from the user's entry and then read.
+    void aSkatTakenUpAsTheLeadComesLeavesTheLead()
+    {
+        Watch w(Game::Hearts, North, PlainFelt());
+        w.table.felt = PlainFelt();
+        for (int hand = 0; hand < 2; ++hand) {
+            if (hand)
+                w.cards.newHand(QStringLiteral("New Hand"));
+            w.table.backs = {{100, 30}, {150, 30}};
+            w.watch->look(w.table.look());
+            QCOMPARE(w.watch->waiting(), 0);
+            w.table.backs.clear();
+            w.lands("2C");
+            if (!hand) {
+                QCOMPARE(w.watch->waiting(), 1);
+                QCOMPARE(w.cards.play(Card("2C")), PlayRefusal::None);
+                QCOMPARE(w.faces.faces(CardSize).keys(), QList<int>{FaceBook::Key(Card("2C"))});
+                QVERIFY(WrongFaces(w).isEmpty());
+            } else {
+                QCOMPARE(w.entered, QList<CardId>{Card("2C")});
+            }
+            w.gathered();
+        }
+    }
+
+    // xskat's own pictures, on its plain grey table: the skat face down while the
+    // game is bid, taken up as the first lead comes; a trick gathered as the next
+    // lead comes; the game's result written where the last trick lay. One hand
+    // taught by the user's entries, the same looks again entered by the watch alone.
+    void xskatIsLearnedAndFollowedFromItsOwnPictures()
+    {
+        const QString folder = qEnvironmentVariable("ORVANE_SOURCE_DIR") + "/tests/data/xskat/";
+        QFile manifest(folder + "manifest.txt");
+        QVERIFY(manifest.open(QIODevice::ReadOnly));
+        QList<std::pair<QImage, QString>> looks; // each look, and the card that came in it
+        for (const QByteArray &line : manifest.readAll().split('\n')) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            if (words.size() < 3 || line.startsWith('#') || line.startsWith("11-"))
+                continue; // the tenth trick's look follows no trick the hand here played
+            const QImage look = QImage(folder + words[0]).convertToFormat(QImage::Format_RGB32);
+            QVERIFY(!look.isNull());
+            looks << std::pair{look, words[1] == "-" ? QString() : QString(words[1]).toUpper().replace("10", "T")};
+        }
+        QImage grey(looks[0].first.size(), QImage::Format_RGB32);
+        grey.fill(looks[0].first.pixel(0, 0));
+        Watch w(Game::Skat, Forehand, grey);
+        QList<CardId> played;
+        for (int hand = 0; hand < 2; ++hand) {
+            if (hand)
+                w.cards.newHand(QStringLiteral("New Hand"));
+            HandRecord set = w.cards.hand();
+            set.skatDeclarer = Forehand;
+            w.cards.changeHand(set, QStringLiteral("Declarer"));
+            for (const auto &[look, code] : std::as_const(looks)) {
+                w.watch->look(look);
+                if (code.isEmpty()) {
+                    QCOMPARE(w.watch->waiting(), 0); // the skat, the result: no card to enter
+                } else if (!hand) {
+                    QCOMPARE(w.watch->waiting(), 1);
+                    QCOMPARE(w.cards.play(Card(code)), PlayRefusal::None);
+                    played << Card(code);
+                }
+            }
+        }
+        QCOMPARE(w.faces.faces(QSize(90, 140)).size(), played.size());
+        QCOMPARE(w.entered, played);
     }
 
     void severalCardsAtOnceGoInPlayingOrder()
