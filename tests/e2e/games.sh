@@ -11,11 +11,6 @@
 source "$(dirname "$0")/lib.sh"
 game=${2:?usage: games.sh PROGRAM hearts|spades|bridge|skat}
 
-declare -A rank_names=([2]=Two [3]=Three [4]=Four [5]=Five [6]=Six [7]=Seven [8]=Eight [9]=Nine [10]=Ten
-    [j]=Jack [q]=Queen [k]=King [a]=Ace)
-declare -A suit_names=([s]=Spades [h]=Hearts [d]=Diamonds [c]=Clubs)
-card_name() { echo "${rank_names[${1%?}]} of ${suit_names[${1: -1}]}"; }
-
 active_window() { # the active window's id in decimal, as xdotool gives it; nothing while none is active
     local id
     id=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-fA-F]*\).*/\1/p')
@@ -34,7 +29,6 @@ type_codes() {
 }
 # said TEXT: waits until a screen reader reads TEXT, word for word, as one line.
 # shellcheck disable=SC2001 # a class of characters, each escaped: beyond ${var//}
-said() { until_named "$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$1")"; }
 
 # card_menu KEY...: the card menu opened from the keyboard, then the entries' access keys.
 card_menu() {
@@ -50,8 +44,6 @@ answer_dialog() {
     xdotool type --delay 40 "$2"
     xdotool key Return
 }
-
-shot() { [ -z "${ORVANE_E2E_SHOTS:-}" ] || { mkdir -p "$ORVANE_E2E_SHOTS" && import -window root "$ORVANE_E2E_SHOTS/$1.png"; }; }
 
 # trick WINNER CODE...: the cards of a trick from its leader round the table;
 # the panel then tells the whole trick and its winner, who leads the next.

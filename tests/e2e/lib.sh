@@ -272,6 +272,19 @@ atspi_do() { atspi "do" "$1"; }              # atspi_do NAME: performs its first
 # until_named PATTERN: waits until the program has an accessible whose whole
 # name matches the extended regular expression PATTERN. A reading of the tree
 # takes longer than a poll's 50 ms, so the deadline is the same 20 s by the clock.
+# A card's name as the strip says it, from its code in lower case ("10h", "qs").
+declare -A rank_names=([2]=Two [3]=Three [4]=Four [5]=Five [6]=Six [7]=Seven [8]=Eight [9]=Nine [10]=Ten
+    [j]=Jack [q]=Queen [k]=King [a]=Ace)
+declare -A suit_names=([s]=Spades [h]=Hearts [d]=Diamonds [c]=Clubs)
+card_name() { echo "${rank_names[${1%?}]} of ${suit_names[${1: -1}]}"; }
+# said TEXT: the screen reader finds an accessible named exactly TEXT.
+said() { until_named "$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$1")"; }
+# shot NAME: the screen as a picture in $ORVANE_E2E_SHOTS, when it is set.
+shot() { [ -z "${ORVANE_E2E_SHOTS:-}" ] || { mkdir -p "$ORVANE_E2E_SHOTS" && import -window root "$ORVANE_E2E_SHOTS/$1.png"; }; }
+enter() { "$program" --play "$1" || fail "--play $1"; }
+# The cards the watcher saw come to rest so far (its log, with QT_LOGGING_RULES=orvane.watch.debug=true).
+rests_seen() { grep -c "At rest:" "$desk/app.log" || true; }
+
 # table_looked [N]: the watcher has taken its first look at the table, or its Nth
 # at a table laid out anew (its log, with QT_LOGGING_RULES=orvane.watch.debug=true):
 # a card played from now on is a play.

@@ -26,13 +26,6 @@ tricks=("South 2c 3c 4c ac" "South kc 5c 6c 7c" "West 2s as 3s 4s" "East 2d 3d k
 seats=(North East South West)
 plays=$(for t in "${tricks[@]}"; do echo "${t#* }"; done | tr '\n' ' ')
 
-declare -A rank_names=([2]=Two [3]=Three [4]=Four [5]=Five [6]=Six [7]=Seven [8]=Eight [9]=Nine [10]=Ten
-    [j]=Jack [q]=Queen [k]=King [a]=Ace)
-declare -A suit_names=([s]=Spades [h]=Hearts [d]=Diamonds [c]=Clubs)
-card_name() { echo "${rank_names[${1%?}]} of ${suit_names[${1: -1}]}"; }
-said() { until_named "$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$1")"; }
-shot() { [ -z "${ORVANE_E2E_SHOTS:-}" ] || { mkdir -p "$ORVANE_E2E_SHOTS" && import -window root "$ORVANE_E2E_SHOTS/$1.png"; }; }
-
 table_pid=
 trap '[ -n "$table_pid" ] && kill "$table_pid" 2>/dev/null; cleanup' EXIT
 
@@ -64,7 +57,6 @@ trick_area() { # "x y w h"
     read -r x y < <(xwininfo -id "$table" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
     grep '^ready\|^area' "$desk/table.out" | tail -n1 | awk -v x="$x" -v y="$y" '{print x + $2, y + $3, $4, $5}'
 }
-enter() { "$program" --play "$1" || fail "--play $1"; }
 
 # trick_read N: once the table has gathered trick N, the panel tells it whole with
 # its winner. (Read after the table is still: the screen reader's polling would
@@ -174,7 +166,7 @@ Game=Hearts
     play_hand watch
     kill "$xterm_pid"
     shot watch-followed
-    check "the table ended the hand" "$(events done)" 2
+    eventually "the table ended the hand" 2 events done
     wmctrl -i -c "$win"
     wait_exit "the strip, closed after watching,"
     check "the watched program kept for the next start" "$(ini_value Watch WindowClass)" orvane-test-table

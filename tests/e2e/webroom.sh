@@ -20,13 +20,6 @@ tricks=("South 2c 3c 4c ac" "South kc 5c 6c 7c" "West 2s as 3s 4s" "East 2d 3d k
 seats=(North East South West)
 plays=$(for t in "${tricks[@]}"; do echo "${t#* }"; done | tr '\n' ' ')
 
-declare -A rank_names=([2]=Two [3]=Three [4]=Four [5]=Five [6]=Six [7]=Seven [8]=Eight [9]=Nine [10]=Ten
-    [j]=Jack [q]=Queen [k]=King [a]=Ace)
-declare -A suit_names=([s]=Spades [h]=Hearts [d]=Diamonds [c]=Clubs)
-card_name() { echo "${rank_names[${1%?}]} of ${suit_names[${1: -1}]}"; }
-said() { until_named "$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$1")"; }
-shot() { [ -z "${ORVANE_E2E_SHOTS:-}" ] || { mkdir -p "$ORVANE_E2E_SHOTS" && import -window root "$ORVANE_E2E_SHOTS/$1.png"; }; }
-
 server_pid=
 browser_pid=
 # stop PID: ends a process this test started and waits until it is gone.
@@ -77,8 +70,6 @@ trick_area() { # "x y w h"
     grep '^ready\|^area' "$desk/room.out" | tail -n1 |
         awk -v x=$((x + w - vw)) -v y=$((y + h - vh)) '{print x + $2, y + $3, $4, $5}'
 }
-enter() { "$program" --play "$1" || fail "--play $1"; }
-rests_seen() { grep -c "At rest:" "$desk/app.log" || true; }
 # typed CODE: entered once the strip has seen a card come to rest since BEFORE (rests_seen).
 typed() {
     local code=$1 before=$2
@@ -145,7 +136,7 @@ check "a face per card, nothing else" "$(find "$faces" -type f -name '*.png' | w
 check "the faces at the page's card size" "$(find "$faces" -mindepth 1 -maxdepth 1 -type d -printf '%f\n')" 84x117
 shot webroom-taught
 [ -z "${ORVANE_E2E_SHOTS:-}" ] || cp "$faces/84x117/QS.png" "$ORVANE_E2E_SHOTS/webroom-face-qs.png"
-check "the room ended the hand" "$(events done)" 1
+eventually "the room ended the hand" 1 events done
 
 # The second hand: nothing typed, every card entered by the strip itself.
 "$program" --new-hand
@@ -172,7 +163,7 @@ said "North: 9 tricks, 26 points"
 said "South: 2 tricks, 0 points"
 said "Hand over"
 shot webroom-followed
-check "the room ended the hand again" "$(events done)" 2
+eventually "the room ended the hand again" 2 events done
 wmctrl -i -c "$win"
 wait_exit "the strip, closed after watching the room,"
 passed

@@ -38,12 +38,6 @@ seed=6
 dealer=2
 games_played=5
 
-declare -A rank_names=([7]=Seven [8]=Eight [9]=Nine [10]=Ten [j]=Jack [q]=Queen [k]=King [a]=Ace)
-declare -A suit_names=([s]=Spades [h]=Hearts [d]=Diamonds [c]=Clubs)
-card_name() { echo "${rank_names[${1%?}]} of ${suit_names[${1: -1}]}"; }
-said() { until_named "$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$1")"; }
-shot() { [ -z "${ORVANE_E2E_SHOTS:-}" ] || { mkdir -p "$ORVANE_E2E_SHOTS" && import -window root "$ORVANE_E2E_SHOTS/$1.png"; }; }
-
 player_pid=
 trap '[ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null; cleanup' EXIT
 
@@ -121,9 +115,6 @@ seat_index() { case $1 in Forehand) echo 0 ;; Middlehand) echo 1 ;; Rearhand) ec
 type_index() {
     case $1 in Grand) echo 0 ;; Clubs) echo 1 ;; Spades) echo 2 ;; Hearts) echo 3 ;; Diamonds) echo 4 ;; Null) echo 5 ;; esac
 }
-enter() { "$program" --play "$1" || fail "--play $1"; }
-# The watcher's log says when a card came to rest in its eyes: an entry is typed after that.
-rests_seen() { grep -c "At rest:" "$desk/app.log" || true; }
 typed() { # typed CODE BEFORE: entered once the strip has seen a card come to rest since BEFORE (rests_seen)
     local code=$1 before=$2
     seen_rest() { [ "$(rests_seen)" -gt "$before" ]; }
