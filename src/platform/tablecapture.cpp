@@ -144,8 +144,8 @@ TableCapture::TableCapture(quint32 window, const QRect &area, QObject *parent)
     m_stillTimer.setSingleShot(true);
     m_stillTimer.setInterval(StillMs);
     connect(&m_stillTimer, &QTimer::timeout, this, &TableCapture::readWhenStill);
-    m_pollTimer.setInterval(PollMs);
-    connect(&m_pollTimer, &QTimer::timeout, this, &TableCapture::poll);
+    m_takeTimer.setSingleShot(true);
+    connect(&m_takeTimer, &QTimer::timeout, this, &TableCapture::take);
 }
 
 TableCapture::~TableCapture()
@@ -191,14 +191,13 @@ bool TableCapture::start()
     xcb_composite_redirect_window(c, m_window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
     const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, m_window, XCB_CW_EVENT_MASK, &events);
-    // One event until the damage is taken: how often it is taken is ours to say.
+    // An event only when the damage's bounding box grows: damage that keeps
+    // coming in one place beside the area, once there, sends none.
     m_damage = xcb_generate_id(c);
-    xcb_damage_create(c, m_damage, m_window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    xcb_damage_create(c, m_damage, m_window, XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
     m_region = xcb_generate_id(c);
     xcb_xfixes_create_region(c, m_region, 0, nullptr);
-    m_areaRegion = xcb_generate_id(c);
-    const xcb_rectangle_t rect{int16_t(m_area.x()), int16_t(m_area.y()), uint16_t(m_area.width()), uint16_t(m_area.height())};
-    xcb_xfixes_create_region(c, m_areaRegion, 1, &rect);
+
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_started = true;
     // The first look: the table as it is.
@@ -226,14 +225,12 @@ void TableCapture::release()
     m_started = false;
     QCoreApplication::instance()->removeNativeEventFilter(this);
     m_stillTimer.stop();
-    m_pollTimer.stop();
+    m_takeTimer.stop();
     if (xcb_connection_t *c = XcbConnection()) {
         if (m_segment)
             xcb_shm_detach(c, m_segment);
         if (m_region)
             xcb_xfixes_destroy_region(c, m_region);
-        if (m_areaRegion)
-            xcb_xfixes_destroy_region(c, m_areaRegion);
         xcb_flush(c);
     }
     if (m_shm)
@@ -241,34 +238,34 @@ void TableCapture::release()
     m_shm = nullptr;
     m_segment = 0;
     m_shmSize = 0;
-    m_region = m_areaRegion = 0;
+    m_region = 0;
 }
 
-// Damage came: where, and whether it touched the trick area. While it keeps
-// coming, only the area's part is taken on each poll, so that damage beside
-// the area, left in place, sends no event; every few polls all of it is taken,
-// and once none came the window is left alone until it changes again.
-void TableCapture::poll()
+// Damage reached the area's neighbourhood: all of it is taken, at most every
+// TakeMs (a window that redraws all the time is asked at that pace, not at its
+// own), and the area is read once it is still if any of it lay in the area.
+// Taking it all makes the next damage anywhere send an event; one beside the
+// area is then left in place, so that it sends no more.
+void TableCapture::take()
 {
     xcb_connection_t *c = XcbConnection();
-    if (!c || !m_started || !m_mapped) {
-        m_pollTimer.stop();
+    if (!c || !m_started || !m_mapped)
+        return;
+    if (m_lastTake.isValid() && m_lastTake.elapsed() < TakeMs) {
+        if (!m_takeTimer.isActive())
+            m_takeTimer.start(int(TakeMs - m_lastTake.elapsed()));
         return;
     }
-    const bool whole = !m_pollTimer.isActive() || ++m_polls % 8 == 0;
-    xcb_damage_subtract(c, m_damage, whole ? xcb_xfixes_region_t(XCB_NONE) : m_areaRegion, m_region);
+    m_lastTake.start();
+    xcb_damage_subtract(c, m_damage, XCB_NONE, m_region);
     auto reply = Take(xcb_xfixes_fetch_region_reply(c, xcb_xfixes_fetch_region(c, m_region), nullptr));
     const int count = reply ? xcb_xfixes_fetch_region_rectangles_length(reply.get()) : 0;
     const xcb_rectangle_t *rects = reply ? xcb_xfixes_fetch_region_rectangles(reply.get()) : nullptr;
-    bool inArea = false;
     for (int i = 0; i < count; ++i)
-        inArea = inArea || QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height).intersects(m_area);
-    if (inArea)
-        m_stillTimer.start();
-    if (whole && count == 0)
-        m_pollTimer.stop();
-    else if (!m_pollTimer.isActive())
-        m_pollTimer.start();
+        if (QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height).intersects(m_area)) {
+            m_stillTimer.start();
+            break;
+        }
 }
 
 QImage TableCapture::grab()
@@ -361,8 +358,9 @@ bool TableCapture::nativeEventFilter(const QByteArray &eventType, void *message,
         if (notify->damage != m_damage)
             return false;
         // Only a change of the trick area wakes the watch; the clock beside it does not.
-        if (m_mapped && !m_pollTimer.isActive())
-            poll();
+        const QRect box(notify->area.x, notify->area.y, notify->area.width, notify->area.height);
+        if (m_mapped && box.intersects(m_area))
+            take();
         return true;
     }
     switch (type) {
@@ -377,11 +375,6 @@ bool TableCapture::nativeEventFilter(const QByteArray &eventType, void *message,
             m_area = QRect(qRound(m_area.x() * sx), qRound(m_area.y() * sy), qRound(m_area.width() * sx),
                            qRound(m_area.height() * sy)) & QRect(QPoint(), size);
             m_size = size;
-            if (xcb_connection_t *c = XcbConnection(); c && m_areaRegion) {
-                const xcb_rectangle_t rect{int16_t(m_area.x()), int16_t(m_area.y()), uint16_t(m_area.width()),
-                                           uint16_t(m_area.height())};
-                xcb_xfixes_set_region(c, m_areaRegion, 1, &rect);
-            }
             emit resized();
             m_stillTimer.start();
         }
@@ -433,7 +426,7 @@ bool TableCapture::start()
 }
 void TableCapture::stop() {}
 void TableCapture::release() {}
-void TableCapture::poll() {}
+void TableCapture::take() {}
 QImage TableCapture::grab()
 {
     return {};

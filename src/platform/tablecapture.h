@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -26,9 +27,9 @@ QList<GameWindow> GameWindows();
 
 // Reads a rectangle of one window's own pixels, whatever covers it on the screen
 // (Composite), when Damage says it changed and two reads a moment apart agree.
-// A still window costs nothing; one that redraws all the time (a browser, an
-// OpenGL game) is asked about its damage on a clock of our own, about ten times
-// a second, and its damage beside the rectangle is never read.
+// A still window costs nothing, nor does one that keeps redrawing beside the
+// rectangle; one that redraws it all the time (an OpenGL game) is asked about
+// its damage at most ten times a second.
 class TableCapture : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
@@ -36,8 +37,8 @@ public:
     // A card sliding in damages its area on every frame: read once it has rested
     // this long, and taken once a second read as long after shows the same.
     static constexpr int StillMs = 60;
-    // While damage keeps coming, how often it is asked where.
-    static constexpr int PollMs = 110;
+    // While damage keeps coming in the area, how often it is taken.
+    static constexpr int TakeMs = 100;
 
     TableCapture(quint32 window, const QRect &area, QObject *parent = nullptr);
     ~TableCapture() override;
@@ -64,7 +65,7 @@ private:
     void stop();
     void release();
     void readWhenStill();
-    void poll();
+    void take();
     QImage grabPlain();
     quint32 m_window;
     QRect m_area;
@@ -72,10 +73,9 @@ private:
     QImage m_confirmed;   // the last look handed on
     QSize m_size;
     QTimer m_stillTimer;
-    QTimer m_pollTimer;
-    int m_polls = 0;
-    quint32 m_region = 0;     // the damage taken on each poll
-    quint32 m_areaRegion = 0; // the trick area, as a region of the server's
+    QTimer m_takeTimer;
+    QElapsedTimer m_lastTake;
+    quint32 m_region = 0; // the damage taken, as a region of the server's
     bool m_started = false;
     bool m_mapped = true;
     quint32 m_damage = 0;
