@@ -82,6 +82,8 @@ sleep 1
 n=0
 for code in $plays; do
     card $((n += 1))
+    # Typed once the strip saw it rest, as a user does: an entry before the card shows teaches nothing.
+    wait_for "$desk/strip.log" 'At rest:' "$n"
     "$program" --play "$code"
     wait_for "$desk/strip.log" 'Learned' "$n"
 done
