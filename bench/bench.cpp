@@ -331,7 +331,12 @@ void WatchTimings()
         QPainter p(&image);
         p.setPen(card.group == CardGroup::Hearts || card.group == CardGroup::Diamonds ? Qt::red : Qt::black);
         p.drawRect(image.rect().adjusted(0, 0, -1, -1));
-        p.drawText(image.rect().adjusted(4, 4, -4, -4), Qt::AlignLeft | Qt::AlignTop, CardCode(card));
+        // Rank over suit letter in the corner index, where the watcher tells look-alikes apart.
+        QFont font = p.font();
+        font.setPixelSize(13);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(QRect(6, 6, 16, 40), Qt::AlignLeft | Qt::AlignTop, CardCode(card).split(QString()).join('\n').trimmed());
         for (int pip = 0; pip <= card.rank; ++pip)
             p.drawEllipse(QRect(12 + (pip % 3) * 20, 24 + (pip / 3) * 16, 10, 10));
         return image;

@@ -81,6 +81,12 @@ std::optional<QRgb> PlainTable(const QImage &area)
     return most.key();
 }
 
+// A pixel that is not the plain table's colour, give or take dithering.
+bool OffTable(QRgb p, QRgb table)
+{
+    return std::max({qAbs(qRed(p) - qRed(table)), qAbs(qGreen(p) - qGreen(table)), qAbs(qBlue(p) - qBlue(table))}) > 12;
+}
+
 // Part of a box's margin that shows a plain table's colour: a card's edge shows
 // its paper there, a box laid where no card lies shows the table.
 double TableShare(const QImage &area, const QRect &box, QRgb table)
@@ -93,9 +99,8 @@ double TableShare(const QImage &area, const QRect &box, QRgb table)
         for (int x = inside.left(); x <= inside.right(); ++x) {
             if (inner.contains(x, y))
                 continue;
-            const QRgb p = area.pixel(x, y);
             ++all;
-            plain += std::max({qAbs(qRed(p) - qRed(table)), qAbs(qGreen(p) - qGreen(table)), qAbs(qBlue(p) - qBlue(table))}) <= 12;
+            plain += !OffTable(area.pixel(x, y), table);
         }
     return all ? double(plain) / all : 1;
 }
@@ -105,10 +110,7 @@ double TableShare(const QImage &area, const QRect &box, QRgb table)
 QList<QRect> ThingsOn(const QImage &area, const QRect &region, QRgb table)
 {
     const QRect inside = region & area.rect();
-    const auto differs = [&](int x, int y) {
-        const QRgb p = area.pixel(x, y);
-        return std::max({qAbs(qRed(p) - qRed(table)), qAbs(qGreen(p) - qGreen(table)), qAbs(qBlue(p) - qBlue(table))}) > 12;
-    };
+    const auto differs = [&](int x, int y) { return OffTable(area.pixel(x, y), table); };
     QList<bool> seen(qsizetype(inside.width()) * inside.height(), false);
     const auto at = [&](int x, int y) { return qsizetype(y - inside.top()) * inside.width() + (x - inside.left()); };
     QList<QRect> things;
