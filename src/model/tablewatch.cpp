@@ -311,6 +311,7 @@ void TableWatch::look(const QImage &area)
         return;
     ++m_look;
     const QList<QRect> covered = m_vision.changes(m_empty, area);
+    m_plain = PlainTable(area);
     if (!m_cardSize.isValid() && !learnCardSize(area, changes, covered)) {
         m_last = area;
         keepEmpty(area);
@@ -401,9 +402,8 @@ bool TableWatch::learnCardSize(const QImage &area, const QList<QRect> &regions, 
 {
     // On a plain table a change may hold a card that came and others that left: what lies there now.
     QList<QRect> candidates;
-    const std::optional<QRgb> plain = PlainTable(area);
     for (const QRect &change : regions)
-        candidates << (plain ? ThingsOn(area, change, *plain) : QList<QRect>{change});
+        candidates << (m_plain ? ThingsOn(area, change, *m_plain) : QList<QRect>{change});
     for (const QRect &change : std::as_const(candidates)) {
         const double tall = double(change.height()) / change.width();
         if (CoveredPart(change, covered) < 0.5 || tall < SquarestCard || tall > TallestCard || change.width() < 16
@@ -443,7 +443,7 @@ QList<QRect> TableWatch::findCards(const QImage &area, const QList<QRect> &chang
     // On a plain table what left it shows the table again: a change holds cards only
     // where something lies now, and cards that lie apart are found apart. What is
     // not card-sized (a box over the table) keeps the change whole.
-    if (const std::optional<QRgb> plain = PlainTable(area)) {
+    if (m_plain) {
         const auto cardSized = [&](const QRect &thing) {
             return qAbs(thing.width() - m_cardSize.width()) <= Slack && qAbs(thing.height() - m_cardSize.height()) <= Slack;
         };
@@ -452,7 +452,7 @@ QList<QRect> TableWatch::findCards(const QImage &area, const QList<QRect> &chang
         };
         QList<QRect> lying;
         for (const QRect &place : std::as_const(places)) {
-            QList<QRect> things = ThingsOn(area, place, *plain);
+            QList<QRect> things = ThingsOn(area, place, *m_plain);
             things.removeIf(small);
             if (things.isEmpty())
                 continue;
@@ -532,10 +532,9 @@ QMap<int, QImage> TableWatch::facesAtSize()
 QList<TableWatch::TableCard> TableWatch::readCards(const QImage &area, const QList<QRect> &regions)
 {
     const QSize size = m_cardSize;
-    const std::optional<QRgb> plain = PlainTable(area);
     // No card's paper there (a dark patch, a shadow), or on a plain table its own colour.
     const auto noCard = [&](const QRect &box) {
-        return m_vision.paperShare(area, box) < PaperShare || (plain && TableShare(area, box, *plain) > 0.5);
+        return m_vision.paperShare(area, box) < PaperShare || (m_plain && TableShare(area, box, *m_plain) > 0.5);
     };
     QList<TableCard> all;
     for (const QRect &place : regions) {

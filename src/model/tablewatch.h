@@ -144,4 +144,5 @@ private:
     SeatPlaces m_places;       // where each seat's cards come to rest, kept with the faces
     QSet<QString> m_said;      // notes said once
     QList<QImage> m_backs;     // the cards' backs, seen twice at once
+    std::optional<QRgb> m_plain; // this look's table colour, where the table is one colour
 };
