@@ -140,6 +140,8 @@ SplashWindow::SplashWindow(QWidget *owner, QScreen *screen)
     closeTimer = new QTimer(this);
     closeTimer->setObjectName(QStringLiteral("closeTimer"));
     closeTimer->setInterval(6500);
+    // A coarse timer may fire up to 5 % early: the splash keeps its full time.
+    closeTimer->setTimerType(Qt::PreciseTimer);
     connect(closeTimer, &QTimer::timeout, this, &SplashWindow::closeTimerFired);
     closeTimer->start();
 
