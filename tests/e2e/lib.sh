@@ -148,12 +148,14 @@ client_size() { # "width height" of a client window
     xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}'
 }
 
-# Open popup menus of the program: unmanaged windows of its class, children of the root.
+# Open popup menus of the program: unmanaged windows of its class, children of the
+# root, that are no tooltip (the frame a watch starts with is one, for a moment).
 popup_count() {
     local id n=0 rootid
     rootid=$(xwininfo -root | awk '/Window id:/{print $4}')
     for id in $(xdotool search --onlyvisible --classname orvane-tallyboard 2>/dev/null || true); do
         xwininfo -id "$id" | grep -q 'Override Redirect State: yes' || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _TOOLTIP && continue
         [ "$(xwininfo -id "$id" -tree | awk '/Parent window id:/{print $4}')" = "$rootid" ] && n=$((n + 1))
     done
     echo "$n"
@@ -282,8 +284,8 @@ said() { until_named "$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$1")"; }
 # shot NAME: the screen as a picture in $ORVANE_E2E_SHOTS, when it is set.
 shot() { [ -z "${ORVANE_E2E_SHOTS:-}" ] || { mkdir -p "$ORVANE_E2E_SHOTS" && import -window root "$ORVANE_E2E_SHOTS/$1.png"; }; }
 enter() { "$program" --play "$1" || fail "--play $1"; }
-# The cards the watcher saw come to rest so far (its log, with QT_LOGGING_RULES=orvane.watch.debug=true).
-rests_seen() { grep -c "At rest:" "$desk/app.log" || true; }
+# The plays the watcher saw come to rest so far (its log, with QT_LOGGING_RULES=orvane.watch.debug=true).
+rests_seen() { grep "At rest:" "$desk/app.log" | grep -vc "no play$" || true; } # plays only
 
 # table_looked [N]: the watcher has taken its first look at the table, or its Nth
 # at a table laid out anew (its log, with QT_LOGGING_RULES=orvane.watch.debug=true):

@@ -156,6 +156,8 @@ play_game() {
     [ "$g" = 1 ] || "$program" --new-hand || fail "--new-hand"
     said "To play: Forehand"
     choose F10 g m "$(seat_index "$myseat")"
+    # A computer's first lead may lie on the table as the deal's answer comes.
+    before=$(rests_seen)
     ask 120 deal >/dev/null
 
     if [ "$mode" = mend ]; then
@@ -176,7 +178,7 @@ play_game() {
         local seats_=("$s1" "$s2" "$s3") codes=("$c1" "$c2" "$c3")
         text=""
         for i in 0 1 2; do
-            before=$(rests_seen)
+            [ "$t$i" = 10 ] || before=$(rests_seen)
             read -r _ _ _ _ seat code < <(ask 60 next)
             check "game $g, trick $t, card $((i + 1)): xskat's" "$seat $code" "${seats_[i]} ${codes[i]}" >/dev/null
             if [ "$t" = 1 ] && [ "$i" = 0 ]; then
