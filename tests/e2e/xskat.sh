@@ -115,9 +115,9 @@ seat_index() { case $1 in Forehand) echo 0 ;; Middlehand) echo 1 ;; Rearhand) ec
 type_index() {
     case $1 in Grand) echo 0 ;; Clubs) echo 1 ;; Spades) echo 2 ;; Hearts) echo 3 ;; Diamonds) echo 4 ;; Null) echo 5 ;; esac
 }
-typed() { # typed CODE BEFORE: entered once the strip has seen a card come to rest since BEFORE (rests_seen)
-    local code=$1 before=$2
-    seen_rest() { [ "$(rests_seen)" -gt "$before" ]; }
+typed() { # typed CODE PLAYS: entered once the strip has seen PLAYS cards come to rest (rests_seen)
+    local code=$1 plays=$2
+    seen_rest() { [ "$(rests_seen)" -ge "$plays" ]; }
     [ -n "$self_check" ] || poll seen_rest || fail "the strip did not see the $(card_name "$code") come to rest"
     enter "$code"
 }
@@ -151,13 +151,14 @@ $report"
 seen=" " # the cards that have lain on xskat's table
 # play_game G MODE: a whole game; MODE teach, follow or mend.
 play_game() {
-    local g=$1 mode=$2 declarer type myseat t i seat code winner text mend_trick=0 wrong="" before
+    local g=$1 mode=$2 declarer type myseat t i seat code winner text mend_trick=0 wrong="" plays
     read -r _ _ declarer type _ _ myseat < <(grep "^game $g " "$games")
     [ "$g" = 1 ] || "$program" --new-hand || fail "--new-hand"
     said "To play: Forehand"
     choose F10 g m "$(seat_index "$myseat")"
-    # A computer's first lead may lie on the table as the deal's answer comes.
-    before=$(rests_seen)
+    # Counted from before the deal: a computer's first lead may lie on the table as
+    # the deal's answer comes, and its next card follow before the last is typed.
+    plays=$(rests_seen)
     ask 120 deal >/dev/null
 
     if [ "$mode" = mend ]; then
@@ -178,7 +179,7 @@ play_game() {
         local seats_=("$s1" "$s2" "$s3") codes=("$c1" "$c2" "$c3")
         text=""
         for i in 0 1 2; do
-            [ "$t$i" = 10 ] || before=$(rests_seen)
+            plays=$((plays + 1))
             read -r _ _ _ _ seat code < <(ask 60 next)
             check "game $g, trick $t, card $((i + 1)): xskat's" "$seat $code" "${seats_[i]} ${codes[i]}" >/dev/null
             if [ "$t" = 1 ] && [ "$i" = 0 ]; then
@@ -188,10 +189,10 @@ play_game() {
                 said "$type, declarer $declarer"
             fi
             if [ "$mode" = teach ] || [ -n "$self_check" ]; then
-                typed "$code" "$before"
+                typed "$code" "$plays"
             elif [[ $seen != *" $code "* ]]; then
                 # Never on the table before (a skat xskat never showed): the user's to enter.
-                typed "$code" "$before"
+                typed "$code" "$plays"
             fi
             seen+="$code "
             said "$(card_name "$code"), cleared"
