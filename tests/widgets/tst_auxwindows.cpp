@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(splash->geometry().center(), splash->screen()->geometry().center());
         QVERIFY(splash->closeTimer->isActive());
         QCOMPARE(splash->closeTimer->interval(), 6500);
-        // Qt lets a coarse timer fire 5 % early, which closed the splash after 6.2 s.
+        // Qt lets a coarse timer fire up to 5 % early: the splash closed a third of a second too soon.
         QCOMPARE(splash->closeTimer->timerType(), Qt::PreciseTimer);
 
         QCOMPARE(splash->productLabel->text(), QStringLiteral("Orvane Tallyboard v" ORVANE_VERSION_TEXT));
