@@ -2,20 +2,20 @@
 //   orvane-bench                       offscreen
 //   QT_QPA_PLATFORM=xcb orvane-bench   on a desktop, so repaints reach the X server
 #include "app/application.h"
-#include "model/handstate.h"
-#include "model/facebook.h"
-#include "model/holdings.h"
-#include "model/programpaths.h"
-#include "model/settingsstore.h"
-#include "model/settingstable.h"
-#include "model/tablewatch.h"
-#include "platform/soundeffects.h"
-#include "platform/waveplayer.h"
-#include "ui/background.h"
-#include "ui/cardimage.h"
-#include "ui/deckview.h"
-#include "ui/playpanel.h"
-#include "ui/stripwindow.h"
+#include "model/hand/handstate.h"
+#include "model/watch/learnedfaces.h"
+#include "model/games/holdings.h"
+#include "model/base/programpaths.h"
+#include "model/settings/settingsstore.h"
+#include "model/settings/settingstable.h"
+#include "model/watch/tablewatch.h"
+#include "platform/sound/soundeffects.h"
+#include "platform/sound/waveplayer.h"
+#include "ui/pictures/background.h"
+#include "ui/deck/cardimage.h"
+#include "ui/deck/deckview.h"
+#include "ui/play/playpanel.h"
+#include "ui/strip/stripwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -347,7 +347,7 @@ void WatchTimings()
         for (int x = 0; x < felt.width(); ++x)
             felt.setPixel(x, y, qRgb(30, 90 + int(noise() % 24), 50));
     QTemporaryDir folder;
-    FaceBook faces(folder.path(), QStringLiteral("bench"));
+    LearnedFaces faces(folder.path(), QStringLiteral("bench"));
     for (const CardId card : AllCards())
         if (InDeck(card, 52))
             faces.learn(cardSize, card, face(card));

@@ -8,7 +8,7 @@ code relies on: the same ids, the %1/%2 placeholders that arg() fills, one
 "&" accelerator where the English has one, the spaces at either end of texts
 that are joined to others, numbers that are read as numbers (a menu picture's
 number may name another built-in menu picture), and file names that point at
-files the program ships. With ID_HEADER (src/model/textid.h), also checks
+files the program ships. With ID_HEADER (src/model/text/textid.h), also checks
 that the code's names of the ids are the English table's ids, no more, no
 fewer. Prints one line per fault and exits with 1 if there is any, 2 if a
 file cannot be read.

@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QPointer>
 
-#include "model/commandline.h"
-#include "platform/desktopstate.h"
-#include "ui/stripwindow.h"
+#include "model/cards/commandline.h"
+#include "platform/desktop/desktopstate.h"
+#include "ui/strip/stripwindow.h"
 
 #include <memory>
 

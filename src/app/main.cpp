@@ -1,12 +1,12 @@
 #include "app/application.h"
-#include "model/commandline.h"
-#include "model/diagnostics.h"
-#include "model/settingstable.h"
-#include "model/stringtable.h"
-#include "platform/oneinstance.h"
-#include "platform/waveplayer.h"
-#include "ui/firstframe.h"
-#include "ui/picturesets.h"
+#include "model/cards/commandline.h"
+#include "model/base/diagnostics.h"
+#include "model/settings/settingstable.h"
+#include "model/text/stringtable.h"
+#include "platform/session/oneinstance.h"
+#include "platform/sound/waveplayer.h"
+#include "ui/strip/firstframe.h"
+#include "ui/pictures/picturesets.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 // Cards by their typed codes, for tests: "QS", or "QS 10H 2C" in order.
-#include "model/cardentry.h"
+#include "model/cards/cardentry.h"
 
 #include <QList>
 #include <QString>

@@ -5,8 +5,8 @@
 // but it shares nothing with the program's reasoning beyond the trick rules:
 // it reads who showed out of what from the tricks themselves.
 
-#include "model/handrecord.h"
-#include "model/holdings.h"
+#include "model/games/handrecord.h"
+#include "model/games/holdings.h"
 
 #include <algorithm>
 #include <array>

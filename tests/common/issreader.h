@@ -4,7 +4,7 @@
 // declaration and every card with the seat that played it, and the result's
 // fields. Shared by the record tests and the test table.
 
-#include "model/gamerules.h"
+#include "model/games/gamerules.h"
 #include "pbnreader.h"
 
 #include <QHash>

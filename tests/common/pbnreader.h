@@ -4,8 +4,8 @@
 // the order they stand, and the Play section's lines, so that a written record
 // can be compared field by field and a published one replayed.
 
-#include "model/cardentry.h"
-#include "model/gamerules.h"
+#include "model/cards/cardentry.h"
+#include "model/games/gamerules.h"
 
 #include <QList>
 #include <QPair>

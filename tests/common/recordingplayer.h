@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/waveplayer.h"
+#include "platform/sound/waveplayer.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/handstate.h"
-#include "model/programpaths.h"
-#include "model/settingsstore.h"
-#include "model/settingstable.h"
+#include "model/hand/handstate.h"
+#include "model/base/programpaths.h"
+#include "model/settings/settingsstore.h"
+#include "model/settings/settingstable.h"
 
 #include <QDir>
 #include <QFile>

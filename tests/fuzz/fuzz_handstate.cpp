@@ -1,7 +1,7 @@
 // The hand's state file: whatever a file holds, the reader takes a whole,
 // consistent hand or nothing, and what it takes writes back to itself.
-#include "model/cardtracker.h"
-#include "model/handstate.h"
+#include "model/hand/cardtracker.h"
+#include "model/hand/handstate.h"
 #include "fuzzcheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

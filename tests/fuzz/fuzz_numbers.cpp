@@ -1,8 +1,8 @@
 // Numbers read from text: stored settings values, and the whole-number and
 // leading-number conversions of the window designs.
-#include "model/stringtable.h"
+#include "model/text/stringtable.h"
 #include "fuzzcheck.h"
-#include "model/settingstable.h"
+#include "model/settings/settingstable.h"
 
 #include <QRegularExpression>
 

@@ -1,5 +1,5 @@
 // The string table's JSON, and a replacement table loaded from it.
-#include "model/stringtable.h"
+#include "model/text/stringtable.h"
 #include "fuzzcheck.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 // Text decoding (UTF-8 or Windows-1252), the breaking of long lines and the
 // splitting into tip lines.
-#include "model/textfiles.h"
+#include "model/text/textfiles.h"
 #include "fuzzcheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

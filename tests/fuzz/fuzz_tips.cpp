@@ -1,6 +1,6 @@
 // A tips file read as the tip of the day reads it, cut at a size the first
 // byte picks, then drawn from and stepped through.
-#include "model/textfiles.h"
+#include "model/text/textfiles.h"
 #include "fuzzcheck.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 // The wave-file header reader, on any bytes.
 #include "fuzzcheck.h"
-#include "platform/wavefile.h"
+#include "platform/sound/wavefile.h"
 
 #include <QBuffer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/cardmodel.h"
+#include "model/cards/cardmodel.h"
 
 #include <QHash>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/handrecord.h"
+#include "model/games/handrecord.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "model/cardmodel.h"
-#include "model/settingstable.h"
-#include "ui/background.h"
-#include "ui/picturesets.h"
-#include "ui/retainedcanvas.h"
-#include "ui/shrinkingclose.h"
+#include "model/cards/cardmodel.h"
+#include "model/settings/settingstable.h"
+#include "ui/pictures/background.h"
+#include "ui/pictures/picturesets.h"
+#include "ui/common/retainedcanvas.h"
+#include "ui/common/shrinkingclose.h"
 
 #include <QPaintEvent>
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "model/cardentry.h"
-#include "model/cardtracker.h"
+#include "model/cards/cardentry.h"
+#include "model/hand/cardtracker.h"
 
 #include <QSet>
 #include <QSignalSpy>

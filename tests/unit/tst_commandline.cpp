@@ -1,5 +1,5 @@
-#include "model/commandline.h"
-#include "model/stringtable.h"
+#include "model/cards/commandline.h"
+#include "model/text/stringtable.h"
 
 #include <QtTest>
 

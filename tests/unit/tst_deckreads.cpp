@@ -4,8 +4,8 @@
 // cards of spades and clubs alike but for the suit sign), and with all faces
 // there (it must be itself). A wrong read is a wrong card entered in a game.
 #include "cardfaces.h"
-#include "model/facebook.h"
-#include "model/tablewatch.h"
+#include "model/watch/learnedfaces.h"
+#include "model/watch/tablewatch.h"
 
 #include <QDir>
 #include <QPainter>
@@ -66,7 +66,7 @@ Outcome ReadDeck(const TableVision &vision, const QString &path, int width)
         QPainter p(&face);
         p.drawPixmap(0, 0, deck.face(card, width));
         p.end();
-        faces.insert(FaceBook::Key(card), face);
+        faces.insert(LearnedFaces::Key(card), face);
     }
     // A deck QtSvg cannot draw (its faces come out alike) says nothing of the reading.
     QSet<qint64> distinct;
@@ -79,7 +79,7 @@ Outcome ReadDeck(const TableVision &vision, const QString &path, int width)
     const QImage tableFelt = Felt(size * 2, 2, QColor(0x10, 0x40, 0x60));
     const QPoint at(size.width() / 3, size.height() / 4);
     for (auto it = faces.cbegin(); it != faces.cend(); ++it) {
-        const CardId card = FaceBook::FromKey(it.key());
+        const CardId card = LearnedFaces::FromKey(it.key());
         QImage area = tableFelt;
         QPainter p(&area);
         p.drawPixmap(at, deck.face(card, width));

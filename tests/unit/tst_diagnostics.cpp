@@ -1,13 +1,13 @@
 // Failures a user may need to diagnose are logged in the orvane.* categories.
 #include "testsupport.h"
 
-#include "ui/helpwindow.h"
-#include "model/stringtable.h"
-#include "ui/secondarywindow.h"
-#include "ui/licencewindow.h"
-#include "ui/tipwindow.h"
-#include "model/diagnostics.h"
-#include "platform/waveplayer.h"
+#include "ui/dialogs/helpwindow.h"
+#include "model/text/stringtable.h"
+#include "ui/common/secondarywindow.h"
+#include "ui/dialogs/licencewindow.h"
+#include "ui/dialogs/tipwindow.h"
+#include "model/base/diagnostics.h"
+#include "platform/sound/waveplayer.h"
 
 #include <QApplication>
 #include <QAudioDevice>

@@ -6,10 +6,10 @@
 #include "cardcodes.h"
 #include "holdingsoracle.h"
 
-#include "model/cardtracker.h"
-#include "model/handexport.h"
-#include "model/handstate.h"
-#include "model/stringtable.h"
+#include "model/hand/cardtracker.h"
+#include "model/hand/handexport.h"
+#include "model/hand/handstate.h"
+#include "model/text/stringtable.h"
 
 #include <QFile>
 #include <bit>

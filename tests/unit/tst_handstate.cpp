@@ -1,8 +1,8 @@
 // The hand's state file: what it keeps comes back exactly, and a file that is
 // not whole and right is set aside, never half-read.
-#include "model/cardentry.h"
-#include "model/cardtracker.h"
-#include "model/handstate.h"
+#include "model/cards/cardentry.h"
+#include "model/hand/cardtracker.h"
+#include "model/hand/handstate.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -4,9 +4,9 @@
 #include "cardcodes.h"
 #include "holdingsoracle.h"
 
-#include "model/cardentry.h"
-#include "model/cardtracker.h"
-#include "model/holdings.h"
+#include "model/cards/cardentry.h"
+#include "model/hand/cardtracker.h"
+#include "model/games/holdings.h"
 
 #include <QRandomGenerator>
 #include <QTest>

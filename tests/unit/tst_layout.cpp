@@ -1,4 +1,4 @@
-#include "model/cardlayout.h"
+#include "model/layout/cardlayout.h"
 
 #include <QSet>
 #include <QtTest>

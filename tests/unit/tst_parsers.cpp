@@ -1,9 +1,9 @@
 // The readers of bytes from outside the program, fed bytes directly as the
 // fuzz targets in tests/fuzz feed them; inputs the fuzzers found stay here.
-#include "model/stringtable.h"
-#include "model/textfiles.h"
-#include "model/settingstable.h"
-#include "platform/wavefile.h"
+#include "model/text/stringtable.h"
+#include "model/text/textfiles.h"
+#include "model/settings/settingstable.h"
+#include "platform/sound/wavefile.h"
 
 #include <QBuffer>
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "model/placement.h"
+#include "model/layout/placement.h"
 
 #include <QtTest>
 

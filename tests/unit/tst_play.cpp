@@ -1,9 +1,9 @@
 // The play of a hand: who takes a trick in each game, what a seat shows out of,
 // what is still out, and the history taking plays back across tricks.
 #include "cardcodes.h"
-#include "model/cardentry.h"
-#include "model/cardtracker.h"
-#include "model/handrecord.h"
+#include "model/cards/cardentry.h"
+#include "model/hand/cardtracker.h"
+#include "model/games/handrecord.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,9 +1,9 @@
 // Published hands replayed through the tracker and checked against their
 // records (tricks, winners, results, voids, points), and the hand written back
 // as a record: PBN for Bridge, read field by field, and the other games' logs.
-#include "model/cardtracker.h"
-#include "model/handexport.h"
-#include "model/stringtable.h"
+#include "model/hand/cardtracker.h"
+#include "model/hand/handexport.h"
+#include "model/text/stringtable.h"
 #include "issreader.h"
 #include "holdingsoracle.h"
 #include "pbnreader.h"

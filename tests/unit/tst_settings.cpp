@@ -1,6 +1,6 @@
-#include "model/programpaths.h"
-#include "model/settingsstore.h"
-#include "model/settingstable.h"
+#include "model/base/programpaths.h"
+#include "model/settings/settingsstore.h"
+#include "model/settings/settingstable.h"
 
 #include <QFile>
 #include <QSettings>

@@ -1,9 +1,9 @@
 #include "recordingplayer.h"
 
-#include "model/settingstable.h"
-#include "platform/soundeffects.h"
-#include "platform/wavefile.h"
-#include "platform/waveplayer.h"
+#include "model/settings/settingstable.h"
+#include "platform/sound/soundeffects.h"
+#include "platform/sound/wavefile.h"
+#include "platform/sound/waveplayer.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>

@@ -1,8 +1,8 @@
 // The sound output lives in a module. A program whose module is missing stays
 // silent, says why once, and never leaves a caller waiting for a sound.
-#include "model/settingstable.h"
-#include "platform/soundeffects.h"
-#include "platform/waveplayer.h"
+#include "model/settings/settingstable.h"
+#include "platform/sound/soundeffects.h"
+#include "platform/sound/waveplayer.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

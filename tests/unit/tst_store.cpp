@@ -1,4 +1,4 @@
-#include "model/settingsstore.h"
+#include "model/settings/settingsstore.h"
 
 #include <QFile>
 #include <QSettings>

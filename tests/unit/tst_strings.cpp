@@ -1,7 +1,7 @@
-#include "model/cardmodel.h"
-#include "model/playtexts.h"
-#include "model/stringtable.h"
-#include "ui/localise.h"
+#include "model/cards/cardmodel.h"
+#include "model/games/playtexts.h"
+#include "model/text/stringtable.h"
+#include "ui/common/localise.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/sysinfo.h"
+#include "platform/desktop/sysinfo.h"
 
 #include <QMap>
 #include <QtTest>

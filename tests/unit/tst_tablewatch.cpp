@@ -3,11 +3,11 @@
 // never entered. The looks are drawn here: a noisy felt and plain faces that
 // differ in their corner index and pips, four seats around the middle.
 #include "cardcodes.h"
-#include "model/cardentry.h"
-#include "model/cardtracker.h"
-#include "model/facebook.h"
-#include "model/handrecord.h"
-#include "model/tablewatch.h"
+#include "model/cards/cardentry.h"
+#include "model/hand/cardtracker.h"
+#include "model/watch/learnedfaces.h"
+#include "model/games/handrecord.h"
+#include "model/watch/tablewatch.h"
 
 #include <QDir>
 #include <QPainter>
@@ -113,7 +113,7 @@ struct Watch {
     QTemporaryDir dir;
     CardTracker cards;
     std::unique_ptr<TableVision> vision;
-    FaceBook faces{dir.path(), QStringLiteral("test-table")};
+    LearnedFaces faces{dir.path(), QStringLiteral("test-table")};
     std::unique_ptr<TableWatch> watch;
     Table table;
     QList<CardId> entered;
@@ -170,7 +170,7 @@ QStringList WrongFaces(Watch &w, bool outline = true)
     QStringList wrong;
     const QMap<int, QImage> faces = w.faces.faces(CardSize);
     for (auto it = faces.cbegin(); it != faces.cend(); ++it) {
-        const CardId card = FaceBook::FromKey(it.key());
+        const CardId card = LearnedFaces::FromKey(it.key());
         const QRect inner = QRect(QPoint(), CardSize).adjusted(4, 4, -4, -4);
         const QImage right = Face(card, outline).copy(inner);
         if (w.vision->changedShare(right, it->copy(inner), right.rect()) > 0.01)
@@ -251,9 +251,9 @@ private slots:
     {
         Watch w;
         w.teach(FirstTrick);
-        FaceBook again(w.dir.path(), QStringLiteral("test-table"));
+        LearnedFaces again(w.dir.path(), QStringLiteral("test-table"));
         QCOMPARE(again.known(CardSize), 4);
-        QCOMPARE(again.faces(CardSize).value(FaceBook::Key(Card("KC"))).size(), CardSize);
+        QCOMPARE(again.faces(CardSize).value(LearnedFaces::Key(Card("KC"))).size(), CardSize);
         // Small on disk: a whole deck's faces stay far under a megabyte.
         qint64 bytes = 0;
         for (const QFileInfo &file : QDir(again.folder() + "/46x66").entryInfoList(QDir::Files))
@@ -297,8 +297,8 @@ private slots:
         w.cards.history().undo();
         QCOMPARE(w.cards.play(Card("KC")), PlayRefusal::None);
         const QMap<int, QImage> &faces = w.faces.faces(CardSize);
-        QVERIFY(faces.contains(FaceBook::Key(Card("KC"))));
-        QVERIFY2(!faces.contains(FaceBook::Key(Card("QC"))), "the queen's wrong face is gone");
+        QVERIFY(faces.contains(LearnedFaces::Key(Card("KC"))));
+        QVERIFY2(!faces.contains(LearnedFaces::Key(Card("QC"))), "the queen's wrong face is gone");
         w.lands("9C");
         QCOMPARE(w.entered.last(), Card("9C"));
         // The next face the user teaches is the card that came, not a neighbour of the mend.
@@ -480,7 +480,7 @@ private slots:
             if (!hand) {
                 QCOMPARE(w.watch->waiting(), 1);
                 QCOMPARE(w.cards.play(Card("2C")), PlayRefusal::None);
-                QCOMPARE(w.faces.faces(CardSize).keys(), QList<int>{FaceBook::Key(Card("2C"))});
+                QCOMPARE(w.faces.faces(CardSize).keys(), QList<int>{LearnedFaces::Key(Card("2C"))});
                 QVERIFY(WrongFaces(w).isEmpty());
             } else {
                 QCOMPARE(w.entered, QList<CardId>{Card("2C")});
@@ -826,7 +826,7 @@ private slots:
         QCOMPARE(seats.seatAt(QPointF(150, 44), QSizeF(300, 220), 15), std::optional<int>(North));
         for (const int seat : {East, South, West})
             QCOMPARE(seats.placeOf(seat, QSizeF(300, 220)), std::nullopt);
-        FaceBook faces(dir.path(), "test-table");
+        LearnedFaces faces(dir.path(), "test-table");
         QCOMPARE(faces.known(CardSize), 1);
         QCOMPARE(faces.sizes(), QList<QSize>{CardSize});
     }
@@ -845,7 +845,7 @@ private slots:
     {
         QFETCH(QString, program);
         QFETCH(QString, folder);
-        QCOMPARE(FaceBook::FolderName(program), folder);
+        QCOMPARE(LearnedFaces::FolderName(program), folder);
     }
 };
 

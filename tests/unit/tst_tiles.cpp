@@ -1,7 +1,7 @@
-#include "platform/screens.h"
-#include "ui/background.h"
-#include "ui/retainedcanvas.h"
-#include "model/settingstable.h"
+#include "platform/desktop/screens.h"
+#include "ui/pictures/background.h"
+#include "ui/common/retainedcanvas.h"
+#include "model/settings/settingstable.h"
 
 #include <QPaintEvent>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "model/textfiles.h"
+#include "model/text/textfiles.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

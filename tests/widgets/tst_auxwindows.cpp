@@ -1,14 +1,14 @@
 #include "recordingplayer.h"
 #include "testsupport.h"
 
-#include "platform/screens.h"
-#include "platform/soundeffects.h"
-#include "platform/sysinfo.h"
-#include "ui/aboutbox.h"
-#include "ui/licencewindow.h"
-#include "ui/shrinkingclose.h"
-#include "ui/splashwindow.h"
-#include "ui/tipwindow.h"
+#include "platform/desktop/screens.h"
+#include "platform/sound/soundeffects.h"
+#include "platform/desktop/sysinfo.h"
+#include "ui/dialogs/aboutbox.h"
+#include "ui/dialogs/licencewindow.h"
+#include "ui/common/shrinkingclose.h"
+#include "ui/dialogs/splashwindow.h"
+#include "ui/dialogs/tipwindow.h"
 #include "windowsupport.h"
 
 #include <QApplication>

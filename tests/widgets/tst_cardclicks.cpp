@@ -2,11 +2,11 @@
 #include "testsupport.h"
 
 #include "app/application.h"
-#include "platform/soundeffects.h"
-#include "ui/cardimage.h"
-#include "ui/deckview.h"
-#include "ui/picturesets.h"
-#include "ui/stripwindow.h"
+#include "platform/sound/soundeffects.h"
+#include "ui/deck/cardimage.h"
+#include "ui/deck/deckview.h"
+#include "ui/pictures/picturesets.h"
+#include "ui/strip/stripwindow.h"
 
 #include <QtTest>
 

@@ -1,14 +1,14 @@
 #include "recordingplayer.h"
 #include "testsupport.h"
 
-#include "model/stringtable.h"
-#include "platform/soundeffects.h"
-#include "ui/aboutbox.h"
-#include "ui/licencewindow.h"
-#include "ui/optionsdialog.h"
-#include "ui/shrinkingclose.h"
-#include "ui/splashwindow.h"
-#include "ui/tipwindow.h"
+#include "model/text/stringtable.h"
+#include "platform/sound/soundeffects.h"
+#include "ui/dialogs/aboutbox.h"
+#include "ui/dialogs/licencewindow.h"
+#include "ui/dialogs/optionsdialog.h"
+#include "ui/common/shrinkingclose.h"
+#include "ui/dialogs/splashwindow.h"
+#include "ui/dialogs/tipwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,15 +3,15 @@
 #include "windowsupport.h"
 
 #include "app/application.h"
-#include "model/stringtable.h"
-#include "platform/soundeffects.h"
-#include "ui/cardimage.h"
-#include "ui/cardkeyboard.h"
-#include "ui/cardsleftview.h"
-#include "ui/deckview.h"
-#include "ui/optionsdialog.h"
-#include "ui/secondarywindow.h"
-#include "ui/stripwindow.h"
+#include "model/text/stringtable.h"
+#include "platform/sound/soundeffects.h"
+#include "ui/deck/cardimage.h"
+#include "ui/deck/cardkeyboard.h"
+#include "ui/deck/cardsleftview.h"
+#include "ui/deck/deckview.h"
+#include "ui/dialogs/optionsdialog.h"
+#include "ui/common/secondarywindow.h"
+#include "ui/strip/stripwindow.h"
 
 #include <QAccessible>
 #include <QApplication>

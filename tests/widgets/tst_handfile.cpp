@@ -1,11 +1,11 @@
 // Saving the hand to a file and copying it: the file holds the record whole,
 // a file that cannot be written is told and leaves nothing behind.
-#include "model/cardentry.h"
-#include "model/cardtracker.h"
-#include "model/handexport.h"
-#include "model/stringtable.h"
-#include "ui/handfile.h"
-#include "ui/secondarywindow.h"
+#include "model/cards/cardentry.h"
+#include "model/hand/cardtracker.h"
+#include "model/hand/handexport.h"
+#include "model/text/stringtable.h"
+#include "ui/play/handfile.h"
+#include "ui/common/secondarywindow.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,12 +2,12 @@
 #include "testsupport.h"
 
 #include "app/application.h"
-#include "ui/stripwindow.h"
-#include "ui/helpwindow.h"
-#include "ui/localise.h"
-#include "model/stringtable.h"
-#include "ui/optionsdialog.h"
-#include "platform/soundeffects.h"
+#include "ui/strip/stripwindow.h"
+#include "ui/dialogs/helpwindow.h"
+#include "ui/common/localise.h"
+#include "model/text/stringtable.h"
+#include "ui/dialogs/optionsdialog.h"
+#include "platform/sound/soundeffects.h"
 
 #include <QApplication>
 #include <QJsonDocument>

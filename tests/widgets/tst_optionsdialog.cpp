@@ -2,14 +2,14 @@
 #include "testsupport.h"
 
 #include "app/application.h"
-#include "platform/screens.h"
-#include "platform/soundeffects.h"
-#include "ui/background.h"
-#include "ui/cardimage.h"
-#include "ui/deckview.h"
-#include "ui/optionsdialog.h"
-#include "ui/stripwindow.h"
-#include "ui/trayicon.h"
+#include "platform/desktop/screens.h"
+#include "platform/sound/soundeffects.h"
+#include "ui/pictures/background.h"
+#include "ui/deck/cardimage.h"
+#include "ui/deck/deckview.h"
+#include "ui/dialogs/optionsdialog.h"
+#include "ui/strip/stripwindow.h"
+#include "ui/strip/trayicon.h"
 #include "windowsupport.h"
 
 #include <QCheckBox>

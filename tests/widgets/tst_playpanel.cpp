@@ -4,20 +4,20 @@
 #include "testsupport.h"
 
 #include "app/application.h"
-#include "model/cardentry.h"
-#include "model/handstate.h"
-#include "model/stringtable.h"
-#include "platform/soundeffects.h"
-#include "ui/cardimage.h"
-#include "ui/cardsleftview.h"
-#include "ui/deckview.h"
-#include "ui/mainmenus.h"
-#include "ui/picturesets.h"
-#include "ui/playmenus.h"
-#include "ui/playpanel.h"
-#include "ui/secondarywindow.h"
-#include "ui/stripwindow.h"
-#include "ui/tablewatcher.h"
+#include "model/cards/cardentry.h"
+#include "model/hand/handstate.h"
+#include "model/text/stringtable.h"
+#include "platform/sound/soundeffects.h"
+#include "ui/deck/cardimage.h"
+#include "ui/deck/cardsleftview.h"
+#include "ui/deck/deckview.h"
+#include "ui/common/mainmenus.h"
+#include "ui/pictures/picturesets.h"
+#include "ui/play/playmenus.h"
+#include "ui/play/playpanel.h"
+#include "ui/common/secondarywindow.h"
+#include "ui/strip/stripwindow.h"
+#include "ui/watch/watchcontroller.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -778,7 +778,7 @@ private slots:
     // says why; a card it sees is entered as a typed code is: one step, the panel.
     void theTableWatcherOffX11AndItsEntries()
     {
-        TableWatcher &watcher = m_window->tableWatcher();
+        WatchController &watcher = m_window->tableWatcher();
         QMenu *game = menus().gameMenu;
         QMetaObject::invokeMethod(game, "aboutToShow");
         QVERIFY(!watcher.watchAction->isEnabled());

@@ -2,11 +2,11 @@
 #include "testsupport.h"
 
 #include "app/application.h"
-#include "ui/mainmenus.h"
-#include "ui/splashwindow.h"
-#include "ui/stripwindow.h"
-#include "ui/tipwindow.h"
-#include "platform/soundeffects.h"
+#include "ui/common/mainmenus.h"
+#include "ui/dialogs/splashwindow.h"
+#include "ui/strip/stripwindow.h"
+#include "ui/dialogs/tipwindow.h"
+#include "platform/sound/soundeffects.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "testsupport.h"
 
 #include "app/application.h"
-#include "model/twips.h"
-#include "ui/playpanel.h"
-#include "ui/stripwindow.h"
-#include "ui/cardimage.h"
-#include "ui/cardsleftview.h"
-#include "ui/deckview.h"
-#include "ui/picturesets.h"
+#include "model/layout/twips.h"
+#include "ui/play/playpanel.h"
+#include "ui/strip/stripwindow.h"
+#include "ui/deck/cardimage.h"
+#include "ui/deck/cardsleftview.h"
+#include "ui/deck/deckview.h"
+#include "ui/pictures/picturesets.h"
 
 #include <QLabel>
 #include <QSignalSpy>
