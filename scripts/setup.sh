@@ -11,6 +11,8 @@ packages=(
     qt6-svg-dev
     # the table watcher: X capture (composite, damage, shm) and the face matcher
     libxcb-composite0-dev libxcb-damage0-dev libxcb-shm0-dev libxcb-xfixes0-dev libopencv-imgproc-dev
+    # the card reader: a small trained network run by OpenCV's dnn
+    libopencv-dnn-dev
     # third-party card decks the watcher's test table shows (SVG)
     gnome-cards-data kdegames-card-data-kf5
     # a real browser for the watcher's web card room (tests/webroom)

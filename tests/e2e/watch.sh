@@ -2,11 +2,11 @@
 # The strip watches a card table: our test table (tests/table), showing a
 # third-party SVG deck, plays a hand of Hearts beside it.
 #
-#   watch.sh PROGRAM teach    the first hand taught by entries from the command line,
-#                             a slip undone and mended on the way; the table chosen
-#                             through Game > Watch Table…; the second hand, with the
-#                             strip docked over part of the table and a window over
-#                             the game, followed with no entry at all
+#   watch.sh PROGRAM unseen   a deck the corner reader was never trained on, nothing
+#                             taught: the table chosen through Game > Watch Table…,
+#                             the first hand followed from its first card; the
+#                             second, with the strip over part of the table and a
+#                             window over the game, followed too; no entry at all
 #   watch.sh PROGRAM window   another deck; the next start offers the table again;
 #                             the table moved, resized and closed mid-hand
 #
@@ -14,7 +14,7 @@
 source "$(dirname "$0")/lib.sh"
 # The watcher's log says when it first looked at the table (table_looked).
 export QT_LOGGING_RULES="orvane.watch.debug=true"
-part=${2:?usage: watch.sh PROGRAM teach|window}
+part=${2:?usage: watch.sh PROGRAM unseen|window}
 
 table_program=$(dirname "$program")/tests/table/orvane-test-table
 [ -x "$table_program" ] || { echo "no test table built: skipped"; exit 77; }
@@ -98,12 +98,7 @@ start_strip() {
 watched() { # watched KNOWN: the panel's watching line, in words
     said "Watching the table of orvane-test-table: $1 of 52 cards known"
 }
-# A card at rest that the strip cannot name yet: entered once the strip has seen it.
-waits() {
-    said "Watching the table of orvane-test-table: $1 of 52 cards known, 1 seen to enter"
-}
-
-teach() {
+unseen() {
     first_run_quiet "[Sounds]
 SoundOnOff=0
 [Extras]
@@ -126,31 +121,12 @@ Game=Hearts
     table_looked
     [ "$(vision_loaded)" -gt 0 ] || fail "the vision library is not loaded while watching"
 
-    # The first hand: each card typed as it rests, and learned. A slip on the
-    # king of clubs is undone and mended before the trick goes on.
-    leader=3
-    known=0
-    for n in "${!tricks[@]}"; do
-        for i in 1 2 3 4; do
-            code=$(next_card)
-            waits "$known"
-            if [ "$code" = kc ]; then
-                enter qc
-                said "Trick: South Queen of Clubs"
-                "$program" --undo
-                said "To play: South"
-            fi
-            enter "$code"
-            watched $((known += 1))
-        done
-        trick_read "$n"
-    done
-    said "Hand over"
-    watched 52
+    # The first hand: nothing typed, nothing learned; every card named from its corner.
+    play_hand watch
+    watched 0
     faces=$HOME/.local/share/Orvane/faces/orvane-test-table
-    check "a face per card, nothing else" "$(find "$faces" -type f -name '*.png' | wc -l)" 52
-    check "the learned faces, small" "$(($(du -sb "$faces" | cut -f1) < 1000000))" 1
-    shot watch-taught
+    check "no face learned without an entry" "$(find "$faces" -type f -name '*.png' 2>/dev/null | wc -l)" 0
+    shot watch-unseen
 
     # The second hand: nothing typed. The strip lies over part of the table and
     # a terminal over the game's trick area: the game's own pixels are read.
@@ -193,32 +169,29 @@ Game=Hearts
     watched 0
     table_looked
 
-    # The first trick typed; the table moved: the second read as before.
+    # The first trick read; the table moved: the second read as before.
     leader=3
-    typed() { # the table's next card, typed once the strip saw it rest, and learned
+    followed() { # the table's next card, entered by the strip once it rests
         local code
         code=$(next_card)
-        waits "$known"
-        enter "$code"
-        watched $((known += 1))
+        said "$(card_name "$code"), cleared"
     }
-    known=0
-    for i in 1 2 3 4; do typed; done
+    for i in 1 2 3 4; do followed; done
     trick_read 0
     move_window "$table" 200 300
-    for i in 1 2 3 4; do typed; done
+    for i in 1 2 3 4; do followed; done
     trick_read 1
 
-    # Resized: a note, then its cards are learned at their new place and size.
+    # Resized: a note, then its cards are read at their new place and size.
     xdotool windowsize "$table" 900 700
     said "The table changed size: its cards are read anew once it is still."
     table_looked 2
-    for i in 1 2 3 4; do typed; done
+    for i in 1 2 3 4; do followed; done
     trick_read 2
 
     # Closed mid-trick: watching stops with a note, and nothing entered is lost.
     code=$(next_card)
-    enter "$code"
+    said "$(card_name "$code"), cleared"
     kill "$table_pid"
     wait "$table_pid" || true
     table_pid=
@@ -235,6 +208,6 @@ Game=Hearts
 }
 
 case "$part" in
-teach | window) "$part" ;;
+unseen | window) "$part" ;;
 *) fail "unknown part $part" ;;
 esac

@@ -245,6 +245,8 @@ const QList<QPair<int, const char *>> Table{
     {443, "%1 seen at %2's place while %3 is to play: the record is out of step, nothing entered."},
     {444, "This face looks like the %1 learned before: not learned as the %2."},
     {446, "Watching the table of %1: %2 of %3 cards known, %4 seen to enter"},
+    {447, "A card's corner reads %1, its learned face %2: not entered."},
+    {448, "The card's corner reads %1: not learned as the %2."},
     {426, "Click the game's window, or choose it with Tab and press Return. Escape cancels."},
     {427, "Drag a rectangle over the middle of the table, where the cards of a trick land; Return takes the middle of the window. Escape cancels."},
     {428, "The watched window closed: watching stopped. Nothing entered is lost."},

@@ -109,10 +109,50 @@ struct Table {
     }
 };
 
+// The corner reader as a test sets it, over the real image work: silent (our
+// faces print their codes as text, which no deck does), right, or naming a card
+// as another. It tells our faces apart by their pictures.
+class Corners : public TableVision {
+public:
+    explicit Corners(const TableVision &real) : m_real(real) {}
+    QList<QRect> changes(const QImage &before, const QImage &after) const override
+    {
+        return m_real.changes(before, after);
+    }
+    QList<Likeness> compare(const QImage &area, const QRect &where, const QList<QImage> &faces) const override
+    {
+        return m_real.compare(area, where, faces);
+    }
+    double changedShare(const QImage &before, const QImage &after, const QRect &box) const override
+    {
+        return m_real.changedShare(before, after, box);
+    }
+    double paperShare(const QImage &area, const QRect &box) const override { return m_real.paperShare(area, box); }
+    IndexReading readIndex(const QImage &card, const QRect &) const override
+    {
+        if (!reads || card.size() != CardSize)
+            return {};
+        const QRect inner = QRect(QPoint(), CardSize).adjusted(4, 4, -4, -4);
+        for (CardId id : AllCards()) {
+            const QImage face = Face(id).copy(inner);
+            if (m_real.changedShare(face, card.copy(inner), face.rect()) < 0.01)
+                return {misreads.value(CardCode(id), CardCode(id)), 0.99};
+        }
+        return {};
+    }
+
+    bool reads = false;
+    QHash<QString, QString> misreads; // a card's code, and what the corner names it
+
+private:
+    const TableVision &m_real;
+};
+
 struct Watch {
     QTemporaryDir dir;
     CardTracker cards;
     std::unique_ptr<TableVision> vision;
+    std::unique_ptr<Corners> corners;
     LearnedFaces faces{dir.path(), QStringLiteral("test-table")};
     std::unique_ptr<TableWatch> watch;
     Table table;
@@ -125,10 +165,11 @@ struct Watch {
         if (!module)
             qFatal("the vision module is not there");
         vision = module->createVision();
+        corners = std::make_unique<Corners>(*vision);
         HandRecord hand = NewHandRecord(game, South);
         hand.firstLeader = firstLeader;
-        cards.startGame(hand, game == Game::Skat ? 32 : 52);
-        watch = std::make_unique<TableWatch>(cards, *vision, faces);
+        cards.startGame(hand, game == Game::Free ? 52 : GameDeck(game));
+        watch = std::make_unique<TableWatch>(cards, *corners, faces);
         // As the strip does: the watch's entry is a typed code's, a left click's in Free.
         QObject::connect(watch.get(), &TableWatch::enter, watch.get(), [this](CardId card) {
             entered << card;
@@ -293,12 +334,14 @@ private slots:
         w.lands("2C");
         w.lands("KC");
         QCOMPARE(w.entered.last(), Card("QC"));
-        // Undone and entered right: the face is the king's from now on.
+        // Undone and entered right, where the corner reads the king: the face is the king's from now on.
+        w.corners->reads = true;
         w.cards.history().undo();
         QCOMPARE(w.cards.play(Card("KC")), PlayRefusal::None);
         const QMap<int, QImage> &faces = w.faces.faces(CardSize);
         QVERIFY(faces.contains(LearnedFaces::Key(Card("KC"))));
         QVERIFY2(!faces.contains(LearnedFaces::Key(Card("QC"))), "the queen's wrong face is gone");
+        w.corners->reads = false;
         w.lands("9C");
         QCOMPARE(w.entered.last(), Card("9C"));
         // The next face the user teaches is the card that came, not a neighbour of the mend.
@@ -306,6 +349,72 @@ private slots:
         QCOMPARE(w.cards.play(Card("5C")), PlayRefusal::None);
         QCOMPARE(WrongFaces(w), QStringList{});
         QCOMPARE(w.faces.known(CardSize), 5);
+    }
+
+    // A card missed earlier put in before one the strip entered (undo, the
+    // missed card, the one undone again): a corner that cannot tell moves no face.
+    void anEntryPutInBeforeAReadMovesNoFace()
+    {
+        Watch w;
+        w.teach(FirstTrick);
+        w.cards.newHand(QStringLiteral("New Hand"));
+        w.lands("2C");
+        w.lands("KC");
+        QCOMPARE(w.entered, Cards("2C KC"));
+        w.cards.history().undo();
+        QCOMPARE(w.cards.play(Card("5C")), PlayRefusal::None);
+        QCOMPARE(w.cards.play(Card("KC")), PlayRefusal::None);
+        QCOMPARE(WrongFaces(w), QStringList{});
+        QVERIFY(w.faces.faces(CardSize).contains(LearnedFaces::Key(Card("KC"))));
+        QVERIFY(!w.faces.faces(CardSize).contains(LearnedFaces::Key(Card("5C"))));
+    }
+
+    // Nothing taught: the corner names every card, each entered as its seat's play.
+    void theCornerNamesCardsNeverShown()
+    {
+        Watch w;
+        w.corners->reads = true;
+        for (const QString &code : FirstTrick)
+            w.lands(code);
+        QCOMPARE(w.entered, Cards("2C KC 9C AC"));
+        QCOMPARE(w.cards.analysis().tricks.first().winner, West);
+        w.gathered();
+        w.lands("7D");
+        QCOMPARE(w.entered.last(), Card("7D"));
+        QCOMPARE(w.faces.known(CardSize), 0);
+    }
+
+    // Two witnesses: a learned face and a corner that name two cards enter
+    // neither, and say so once; a corner that names the entry's card agrees.
+    void aFaceAndACornerMustAgree()
+    {
+        Watch w;
+        w.teach(FirstTrick);
+        w.corners->reads = true;
+        w.corners->misreads.insert(QStringLiteral("KC"), QStringLiteral("QC"));
+        w.cards.newHand(QStringLiteral("New Hand"));
+        w.lands("2C");
+        w.lands("KC");
+        QCOMPARE(w.entered, Cards("2C"));
+        QCOMPARE(w.notes.filter(QStringLiteral("corner reads Queen of Clubs, its learned face King of Clubs")).size(), 1);
+        QCOMPARE(w.watch->waiting(), 1);
+        // The user enters it; the learned face stays the king's.
+        QCOMPARE(w.cards.play(Card("KC")), PlayRefusal::None);
+        QCOMPARE(WrongFaces(w), QStringList{});
+    }
+
+    // A face is not learned under an entry whose card the corner names otherwise.
+    void aFaceIsNotLearnedAgainstItsCorner()
+    {
+        Watch w;
+        w.corners->reads = true;
+        w.corners->misreads.insert(QStringLiteral("2C"), QStringLiteral("5C"));
+        w.lands("2C"); // entered as the five: the reader's only witness
+        QCOMPARE(w.entered, Cards("5C"));
+        w.cards.history().undo();
+        QCOMPARE(w.cards.play(Card("2C")), PlayRefusal::None);
+        // The corner still says five: not learned, not mended.
+        QCOMPARE(w.faces.known(CardSize), 0);
     }
 
     // Undo, another card the strip knows, undo, the right one: every face stays its own card's.
@@ -578,7 +687,7 @@ private slots:
         w.teach({"2C", "3D", "9C", "AC"}); // East shows out of clubs; West wins
         w.teach({"5C", "6C", "7C", "8C"});
         w.cards.newHand(QStringLiteral("New Hand"));
-        for (const QString &code : {"2C", "3D", "9C", "AC"})
+        for (const char *code : {"2C", "3D", "9C", "AC"})
             w.lands(code);
         w.gathered();
         w.lands("5C", West);
@@ -628,7 +737,7 @@ private slots:
         HandRecord set = w.cards.hand();
         set.skatDeclarer = Middlehand;
         w.cards.changeHand(set, QStringLiteral("Declarer"));
-        for (const QString &trick : {"JC AS 7S", "JS 8S 9S", "JH TS KS", "JD QS 7H", "AH TH KH", "QH 9H 8H",
+        for (const QString &trick : QStringList{"JC AS 7S", "JS 8S 9S", "JH TS KS", "JD QS 7H", "AH TH KH", "QH 9H 8H",
                                      "AC TC KC", "QC 9C 8C", "AD TD KD", "QD 9D 8D"})
             w.teach(trick.split(' '));
         QVERIFY(w.cards.analysis().over);
@@ -641,6 +750,73 @@ private slots:
         QCOMPARE(w.entered, Cards("JC"));
         w.lands("AS");
         QCOMPARE(w.entered, Cards("JC AS"));
+    }
+
+    // Skat's seats are roles that move round with the deal: the first lead, always
+    // Forehand's, tells who sits where, with My Seat left as it was.
+    void theFirstLeadTellsWhoSitsWhere()
+    {
+        Watch w(Game::Skat, Forehand);
+        HandRecord set = w.cards.hand();
+        set.skatDeclarer = Middlehand;
+        w.cards.changeHand(set, QStringLiteral("Declarer"));
+        for (const QString &trick : QStringList{"JC AS 7S", "JS 8S 9S", "JH TS KS", "JD QS 7H", "AH TH KH", "QH 9H 8H",
+                                                "AC TC KC", "QC 9C 8C", "AD TD KD", "QD 9D 8D"})
+            w.teach(trick.split(' '));
+        w.cards.newHand(QStringLiteral("New Hand"));
+        set = w.cards.hand();
+        set.skatDeclarer = Rearhand;
+        w.cards.changeHand(set, QStringLiteral("Declarer"));
+        // The deal went round: Forehand's cards now rest where Middlehand's did.
+        w.lands("JC", Middlehand);
+        w.lands("AS", Rearhand);
+        w.lands("7S", Forehand);
+        QCOMPARE(w.entered, Cards("JC AS 7S"));
+        QCOMPARE(w.cards.hand().mySeat, Rearhand);
+    }
+
+    // Euchre with the maker alone: a whole trick is three cards, and the next is followed.
+    void aLoneMakersTricksOfThreeAreFollowed()
+    {
+        Watch w(Game::Euchre, North);
+        w.corners->reads = true;
+        HandRecord set = w.cards.hand();
+        set.suit = CardGroup::Hearts;
+        set.skatDeclarer = North;
+        set.alone = true;
+        w.cards.changeHand(set, QStringLiteral("Alone"));
+        for (const QString &code : {QStringLiteral("9S"), QStringLiteral("10S"), QStringLiteral("AS")})
+            w.lands(code);
+        w.gathered();
+        w.lands("KC");
+        QCOMPARE(w.entered, Cards("9S 10S AS KC"));
+        QCOMPARE(w.notes.filter(QStringLiteral("Enter")), QStringList{});
+    }
+
+    // Doppelkopf: each face is in play twice, and its two copies in one trick are two plays.
+    void bothCopiesOfAFaceArePlays()
+    {
+        Watch w(Game::Doppelkopf, North);
+        w.corners->reads = true;
+        for (const QString &code : {QStringLiteral("AS"), QStringLiteral("AS"), QStringLiteral("KS"), QStringLiteral("9S")})
+            w.lands(code);
+        QCOMPARE(w.entered, Cards("AS AS KS 9S"));
+    }
+
+    // Cards wait for what decides their trick: Euchre's trumps and maker.
+    void euchreWaitsForItsTrumps()
+    {
+        Watch w(Game::Euchre, North);
+        w.corners->reads = true;
+        w.lands("9S");
+        QCOMPARE(w.entered, QList<CardId>{});
+        HandRecord set = w.cards.hand();
+        set.skatDeclarer = East;
+        w.cards.changeHand(set, QStringLiteral("Declarer"));
+        QCOMPARE(w.entered, QList<CardId>{});
+        set.suit = CardGroup::Hearts;
+        w.cards.changeHand(set, QStringLiteral("Trumps"));
+        QCOMPARE(w.entered, Cards("9S"));
     }
 
     void forgettingStartsLearningAtOnce()

@@ -245,6 +245,8 @@ enum class TextId : int {
     WatchingWaitingLine = 445, // "Watching: %1 of %2 known, %3 to enter"
     WatchingWaitingSpoken = 446, // "Watching the table of %1: %2 of %3 cards known, %4 seen to enter"
     WatchLookAlikeNote = 444, // "This face looks like the %1 learned before: not learned as the %2."
+    WatchWitnessesNote = 447, // "A card's corner reads %1, its learned face %2: not entered."
+    WatchCornerDisagreesNote = 448, // "The card's corner reads %1: not learned as the %2."
     HolderText = 470, // "%1 surely holds %2"
     RanksOfSuitText = 471, // "the %1 of %2"
     ListEndText = 472, // "%1 and %2"

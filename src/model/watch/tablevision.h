@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QString>
 #include <QtPlugin>
 
 #include <memory>
@@ -33,6 +34,18 @@ public:
     // Part of the box's margin that is light and nearly grey: a card's face
     // shows its paper there, a felt or a table does not.
     virtual double paperShare(const QImage &area, const QRect &box) const = 0;
+
+    struct IndexReading {
+        QString code;          // the card's typed code ("QS", "10H"); empty: unknown
+        double confidence = 0; // the reader's, at least its threshold when named
+    };
+    // A face-up card named from its corner index, the rank over the suit sign
+    // printed at its top left (and upside down at its bottom right), by a reader
+    // trained on many decks: no face need be learned. `card` is the card's whole
+    // box, upright; a corner outside `visible` (its own coordinates) is covered
+    // and not read. Unknown below the reader's threshold, and where the two
+    // corners name different cards.
+    virtual IndexReading readIndex(const QImage &card, const QRect &visible) const = 0;
 };
 
 class TableVisionModule {
@@ -41,7 +54,7 @@ public:
     virtual std::unique_ptr<TableVision> createVision() = 0;
 };
 
-#define TableVisionModule_iid "org.orvane.Tallyboard.TableVisionModule/1"
+#define TableVisionModule_iid "org.orvane.Tallyboard.TableVisionModule/2"
 Q_DECLARE_INTERFACE(TableVisionModule, TableVisionModule_iid)
 
 // The module, loaded on first use; null (and logged) when it cannot be.

@@ -4,6 +4,7 @@
 #include "model/watch/learnedfaces.h"
 #include "model/games/playtexts.h"
 #include "model/text/stringtable.h"
+#include "model/cards/cardentry.h"
 
 #include <QDir>
 #include <QPainter>
@@ -283,16 +284,17 @@ QRect TableWatch::cardBox(QPoint centre) const
     return box;
 }
 
-// The game's cards must be known before a card is the play of a seat: in Skat
-// the declarer, in Bridge the contract.
+// What decides a trick must be entered before a card is checked as the play of
+// a seat: Bridge's contract, a declarer where the game's type has one, the
+// suit chosen with the type (Euchre's trumps, Schafkopf's called ace).
 bool TableWatch::ready() const
 {
     const HandRecord &hand = m_cards.hand();
-    if (hand.game == Game::Skat)
-        return hand.skatDeclarer != NoSeat;
     if (hand.game == Game::Bridge)
         return hand.contract.has_value();
-    return true;
+    const GameType &type = hand.type();
+    return (!type.declared || hand.skatDeclarer != NoSeat)
+           && (type.choice == GameType::Choice::None || hand.suit.has_value());
 }
 
 void TableWatch::look(const QImage &area)
@@ -329,6 +331,8 @@ void TableWatch::look(const QImage &area)
             continue;
         // A card shown again elsewhere (raised, moved) is the same card, where it is now.
         const auto moved = std::find_if(came.begin(), came.end(), [&](const TableCard &c) {
+            if (!c.card && !m_table[i].card) // an unknown card is known by its picture
+                return alike(c.face, m_table[i].face);
             return c.card && c.card == m_table[i].card;
         });
         if (moved != came.end()) {
@@ -345,14 +349,18 @@ void TableWatch::look(const QImage &area)
     const bool gathered = hadCards && std::none_of(m_table.cbegin(), m_table.cend(), inPlay);
     if (gathered) {
         const QList<Trick> &tricks = m_cards.analysis().tricks;
-        const int seats = m_cards.hand().seatCount();
-        if (m_cards.inGame() && !tricks.isEmpty() && tricks.last().cards.size() < seats) {
+        // A trick's cards: one fewer where a player sits out (Euchre alone).
+        const int trickSize = m_cards.hand().trickSize();
+        if (m_cards.inGame() && !tricks.isEmpty() && tricks.last().cards.size() < trickSize) {
             // The record lacks a card of the trick that went: nothing is entered until it is there.
             m_behind = true;
             noteMissing();
         }
         // What lies on the table after its trick left came after it, wherever it lies.
         came = readCards(area, findCards(area, covered, covered));
+        // Unknown cards of a trick the record has whole were no plays; in Free, a trick's worth is kept.
+        if (!m_behind)
+            m_left = m_cards.inGame() ? QList<TableCard>() : m_left.mid(0, std::max(1, m_cards.hand().seatCount()));
     }
     addCards(came);
     m_last = area;
@@ -360,7 +368,7 @@ void TableWatch::look(const QImage &area)
 
     // The table shows no card of a trick and the record has none open: both agree again.
     const QList<Trick> &tricks = m_cards.analysis().tricks;
-    const bool recordOpen = !tricks.isEmpty() && tricks.last().cards.size() < m_cards.hand().seatCount();
+    const bool recordOpen = !tricks.isEmpty() && tricks.last().cards.size() < m_cards.hand().trickSize();
     if (std::none_of(m_table.cbegin(), m_table.cend(), inPlay) && !recordOpen)
         m_inStep = true;
     settle();
@@ -370,6 +378,12 @@ void TableWatch::look(const QImage &area)
 // A card is still there while the part of it the later cards leave shows its
 // face as it came to rest: a card gathered shows the table there, one raised
 // or replaced by the next trick's lead shows something else.
+// Two pictures of one card, as a game draws it each time.
+bool TableWatch::alike(const QImage &a, const QImage &b) const
+{
+    return !a.isNull() && a.size() == b.size() && m_vision.compare(a, a.rect(), {b}).value(0).score >= Accept;
+}
+
 bool TableWatch::stillThere(const QImage &area, qsizetype index, const QList<TableCard> &came) const
 {
     const TableCard &card = m_table[index];
@@ -512,6 +526,27 @@ FaceReading TableWatch::readCard(const QImage &area, const QRect &where, const Q
     return ReadFace(m_vision, area, where, facesAtSize(), visible);
 }
 
+// The corner reader's name for a card's face, a card of the deck in play or none.
+std::optional<CardId> TableWatch::readCorner(const QImage &card, const QRect &visible) const
+{
+    const std::optional<CardId> named = CardFromCode(m_vision.readIndex(card, visible).code);
+    if (!named || !InDeck(*named, m_cards.deck()))
+        return std::nullopt;
+    return named;
+}
+
+// Two witnesses: where the learned face and the corner both name a card, they
+// must name the same one. A face alone names a deck the reader cannot read; a
+// corner alone names a card never shown before.
+std::optional<CardId> TableWatch::witnessed(std::optional<CardId> face, std::optional<CardId> corner)
+{
+    if (face && corner && *face != *corner) {
+        note(ResString(TextId::WatchWitnessesNote).arg(CardDisplayName(*corner), CardDisplayName(*face)));
+        return std::nullopt;
+    }
+    return face ? face : corner;
+}
+
 QMap<int, QImage> TableWatch::facesAtSize()
 {
     QMap<int, QImage> faces = m_faces.faces(m_cardSize);
@@ -562,8 +597,11 @@ QList<TableWatch::TableCard> TableWatch::readCards(const QImage &area, const QLi
             }
             if (noCard(card.box))
                 continue;
-            if (exact && area.rect().contains(card.box))
+            card.card.reset();
+            if (exact && area.rect().contains(card.box)) {
                 card.face = area.copy(card.box);
+                card.card = witnessed(reading.card, readCorner(card.face));
+            }
             came << card;
         } else {
             // Several cards at once: the ones on top are read whole, the ones under
@@ -577,8 +615,8 @@ QList<TableWatch::TableCard> TableWatch::readCards(const QImage &area, const QLi
                 faces.remove(LearnedFaces::Key(*reading.card));
                 TableCard card;
                 card.box = reading.box;
-                card.card = reading.card;
                 card.face = area.copy(reading.box);
+                card.card = witnessed(reading.card, readCorner(card.face));
                 came << card;
                 cover |= reading.box;
             }
@@ -598,7 +636,8 @@ QList<TableWatch::TableCard> TableWatch::readCards(const QImage &area, const QLi
                     continue;
                 TableCard card;
                 card.box = reading.card ? reading.box : box;
-                card.card = reading.card;
+                if (reading.card)
+                    card.card = witnessed(reading.card, readCorner(area.copy(reading.box), visible));
                 if (reading.card)
                     faces.remove(LearnedFaces::Key(*reading.card));
                 came << card;
@@ -638,10 +677,9 @@ QList<TableWatch::TableCard> TableWatch::readCards(const QImage &area, const QLi
 void TableWatch::addCards(const QList<TableCard> &came)
 {
     // Two cards that show the same unknown picture show their backs (a skat, a hand
-    // face down): no play, and nothing to learn from them.
-    const auto alike = [this](const QImage &a, const QImage &b) {
-        return !a.isNull() && a.size() == b.size() && m_vision.compare(a, a.rect(), {b}).value(0).score >= Accept;
-    };
+    // face down): no play, and nothing to learn from them. Where each face is in
+    // play twice, they may be its two copies.
+    const bool copies = m_cards.inGame() && m_cards.hand().row().copies > 1;
     const auto back = [&](const TableCard &card) {
         return !card.card && std::any_of(m_backs.cbegin(), m_backs.cend(), [&](const QImage &b) { return alike(card.face, b); });
     };
@@ -652,7 +690,7 @@ void TableWatch::addCards(const QList<TableCard> &came)
     for (const TableCard &c : came)
         if (!c.card && !c.face.isNull())
             unknown << &c;
-    for (qsizetype i = 0; i < unknown.size(); ++i)
+    for (qsizetype i = 0; i < unknown.size() && !copies; ++i)
         for (qsizetype j = i + 1; j < unknown.size(); ++j)
             if (!back(*unknown[i]) && alike(unknown[i]->face, unknown[j]->face))
                 m_backs << unknown[i]->face;
@@ -660,11 +698,12 @@ void TableWatch::addCards(const QList<TableCard> &came)
         if (back(c))
             c.fate = TableCard::Fate::Old;
     for (TableCard card : came) {
+        // Shown again: where a face is in play twice, only over where it lay.
         const bool again = std::any_of(m_table.cbegin(), m_table.cend(), [&](const TableCard &c) {
-            return card.card && c.card == card.card;
+            return card.card && c.card == card.card && (!copies || Area(c.box & card.box) * 2 >= Area(card.box));
         });
         const HandRecord &hand = m_cards.hand();
-        const bool played = card.card && (m_cards.inGame() ? hand.played(*card.card) || hand.skat.contains(*card.card)
+        const bool played = card.card && (m_cards.inGame() ? hand.unplayed(*card.card) == 0
                                                            : m_cards.state(*card.card) == CardState::Cleared);
         // Once the hand is over, whatever comes is the next hand's, played in this one or not.
         card.afterHand = m_cards.inGame() && m_cards.analysis().over;
@@ -685,13 +724,36 @@ std::optional<int> TableWatch::seatAt(const QRect &box) const
     if (!place)
         return std::nullopt;
     const int seats = std::max(1, m_cards.hand().seatCount());
-    return (*place + m_cards.hand().mySeat) % seats;
+    return (*place + seatAtFirstPlace()) % seats;
+}
+
+// The seat whose cards rest at the first place kept: the user's, unless the
+// table told otherwise this hand.
+int TableWatch::seatAtFirstPlace() const
+{
+    return m_firstPlaceSeat.value_or(m_cards.hand().mySeat);
+}
+
+// Where the game's seats are roles that move round the table with the deal
+// (Skat's Forehand leads first, by the rules), the first lead's place tells
+// which seat sits where for the rest of the hand.
+void TableWatch::placeSeatsByFirstLead(const QRect &box)
+{
+    const HandRecord &hand = m_cards.hand();
+    if (!hand.plays.isEmpty() || hand.row().fixedFirstLeader == NoSeat || m_firstPlaceSeat)
+        return;
+    const std::optional<int> place = m_places.seatAt(box.center(), m_last.size(), m_cardSize.width() / 3.0);
+    if (!place)
+        return;
+    const int seats = std::max(1, hand.seatCount());
+    m_firstPlaceSeat = (hand.firstLeader - *place + seats) % seats;
+    qCDebug(lcWatch) << "The first lead's place tells the seats: the first place is seat" << *m_firstPlaceSeat;
 }
 
 int TableWatch::placeOf(int seat) const
 {
     const int seats = std::max(1, m_cards.hand().seatCount());
-    return (seat - m_cards.hand().mySeat % seats + seats) % seats;
+    return (seat - seatAtFirstPlace() % seats + seats) % seats;
 }
 
 // An entry's card rested there: where that seat's cards rest, kept at once.
@@ -766,6 +828,7 @@ void TableWatch::settle()
             noteMissing();
             return;
         }
+        placeSeatsByFirstLead(card.box);
         if (const std::optional<int> at = seatAt(card.box); at && *at != seat) {
             note(ResString(TextId::WatchOutOfStepNote)
                      .arg(CardDisplayName(id), SeatName(game, *at), SeatName(game, seat)));
@@ -821,6 +884,7 @@ void TableWatch::handChanged()
         if (plays != before - 1)
             m_readFor.clear(); // a new hand: nothing of the last is taught again
         if (plays == 0) {
+            m_firstPlaceSeat.reset(); // a new deal: the roles move round
             m_behind = false;
             m_said.clear();
             m_left.clear();
@@ -836,7 +900,7 @@ void TableWatch::handChanged()
             keepPlace(seat, it->box);
         }
         // The trick that went is whole in the record again.
-        if (m_behind && !tricks.isEmpty() && tricks.last().cards.size() == hand.seatCount()) {
+        if (m_behind && !tricks.isEmpty() && tricks.last().cards.size() == hand.trickSize()) {
             m_behind = false;
             m_left.clear();
         }
@@ -862,6 +926,10 @@ void TableWatch::userEntered(CardId card, std::optional<int> seat, int index)
     if (const auto read = m_readFor.constFind(index); index >= 0 && read != m_readFor.cend()) {
         const auto [misread, face] = *read;
         if (misread != card) {
+            // A mend only where the corner reads the user's card: an entry put in
+            // before the one taken back (a card missed earlier) mends nothing.
+            if (readCorner(face) != card)
+                return;
             learn(card, face, misread);
             // Taken back once more and entered otherwise, it is taught again.
             m_readFor.insert(index, {card, face});
@@ -931,6 +999,11 @@ void TableWatch::learn(CardId card, const QImage &face, std::optional<CardId> mi
 {
     if (face.isNull() || face.size() != m_cardSize)
         return;
+    // The second witness: a corner that names another card keeps the face unlearned.
+    if (const std::optional<CardId> corner = readCorner(face); corner && *corner != card) {
+        note(ResString(TextId::WatchCornerDisagreesNote).arg(CardDisplayName(*corner), CardDisplayName(card)));
+        return;
+    }
     QMap<int, QImage> others = m_faces.faces(m_cardSize);
     // A card's own face is never overwritten: a game draws a card one way.
     if (const QImage own = others.take(LearnedFaces::Key(card));
@@ -969,7 +1042,7 @@ void TableWatch::noteMissing()
         return;
     // The trick the record's next card belongs to, counted from one.
     const QList<Trick> &tricks = m_cards.analysis().tricks;
-    const bool open = !tricks.isEmpty() && tricks.last().cards.size() < m_cards.hand().seatCount();
+    const bool open = !tricks.isEmpty() && tricks.last().cards.size() < m_cards.hand().trickSize();
     note(ResString(TextId::WatchEnterCardNote)
              .arg(SeatName(m_cards.hand().game, seat))
              .arg(tricks.size() + (open ? 0 : 1)));

@@ -41,8 +41,11 @@ QRect CornerIndex(QSize card);
 //   check    it against the record: not played before, not a suit its seat
 //            showed out of, not a card the holders reasoning gives another seat;
 //   enter    in the order the table showed them.
+// A card is named by two witnesses: its corner index, read by a reader trained
+// on many decks, and the face learned for it; where both speak they must agree.
 // A face is learned only from the user's entry of the one unknown card that
-// came to rest since the last entry; nothing is learned from a place in the trick.
+// came to rest since the last entry, and only where the corner does not name
+// another card; nothing is learned from a place in the trick.
 class TableWatch : public QObject {
     Q_OBJECT
 
@@ -101,13 +104,18 @@ private:
     QList<QRect> findCards(const QImage &area, const QList<QRect> &changes, const QList<QRect> &covered) const;
     std::optional<QRect> locate(const QImage &area, const QRect &place) const;
     FaceReading readCard(const QImage &area, const QRect &where, const QRect &visible = {});
+    std::optional<CardId> readCorner(const QImage &card, const QRect &visible = {}) const;
+    std::optional<CardId> witnessed(std::optional<CardId> face, std::optional<CardId> corner);
     std::optional<int> seatAt(const QRect &box) const;
     int placeOf(int seat) const;
+    int seatAtFirstPlace() const;
+    void placeSeatsByFirstLead(const QRect &box);
     void keepPlace(int seat, const QRect &box);
     QString checkPlay(CardId card, int seat) const;
     void settle();
 
     // Helpers of the steps.
+    bool alike(const QImage &a, const QImage &b) const;
     bool stillThere(const QImage &area, qsizetype index, const QList<TableCard> &came) const;
     QList<TableCard> readCards(const QImage &area, const QList<QRect> &regions);
     void addCards(const QList<TableCard> &came);
@@ -142,6 +150,7 @@ private:
     QMap<int, std::pair<CardId, QImage>> m_readFor;
     QList<CardId> m_entering;  // the watch's own entries, under way
     SeatPlaces m_places;       // where each seat's cards come to rest, kept with the faces
+    std::optional<int> m_firstPlaceSeat; // this hand's seat at the first place, where the first lead told it
     QSet<QString> m_said;      // notes said once
     QList<QImage> m_backs;     // the cards' backs, seen twice at once
     std::optional<QRgb> m_plain; // this look's table colour, where the table is one colour

@@ -274,8 +274,14 @@ QImage TableCapture::grab()
     if (!c || !m_started || !m_mapped)
         return {};
     const qsizetype bytes = qsizetype(m_area.width()) * m_area.height() * 4;
-    if (!SharedMemoryReady(c))
+    if (m_shmFailed || !SharedMemoryReady(c))
         return grabPlain();
+    // MIT-SHM advertised but not working (a remote display, a sandbox): the plain read from then on.
+    const auto sharedMemoryFails = [this](const char *why) {
+        qCWarning(lcWatch) << "Shared memory with the X server fails (" << why << "): the table is read without it";
+        m_shmFailed = true;
+        return grabPlain();
+    };
     if (bytes > m_shmSize) {
         if (m_segment)
             xcb_shm_detach(c, m_segment);
@@ -283,18 +289,23 @@ QImage TableCapture::grab()
             shmdt(m_shm);
         m_shm = nullptr;
         m_segment = 0;
+        m_shmSize = 0;
         m_shmId = shmget(IPC_PRIVATE, size_t(bytes), IPC_CREAT | 0600);
         if (m_shmId < 0)
-            return {};
+            return sharedMemoryFails("shmget");
         m_shm = shmat(m_shmId, nullptr, 0);
         // Gone with the last detach, however the program ends.
         shmctl(m_shmId, IPC_RMID, nullptr);
         if (m_shm == reinterpret_cast<void *>(-1)) {
             m_shm = nullptr;
-            return {};
+            return sharedMemoryFails("shmat");
         }
         m_segment = xcb_generate_id(c);
-        xcb_shm_attach(c, m_segment, uint32_t(m_shmId), 0);
+        if (auto *error = xcb_request_check(c, xcb_shm_attach_checked(c, m_segment, uint32_t(m_shmId), 0))) {
+            std::free(error);
+            m_segment = 0;
+            return sharedMemoryFails("attach");
+        }
         m_shmSize = bytes;
     }
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
@@ -312,8 +323,12 @@ QImage TableCapture::grab()
         &error));
     xcb_free_pixmap(c, pixmap);
     if (!reply) {
-        qCDebug(lcWatch) << "The trick area cannot be read: X error" << (error ? error->error_code : 0);
+        const int code = error ? error->error_code : 0;
         std::free(error);
+        // BadAccess: the server cannot reach our segment; anything else is the window's.
+        if (code == XCB_ACCESS)
+            return sharedMemoryFails("get image");
+        qCDebug(lcWatch) << "The trick area cannot be read: X error" << code;
         return {};
     }
     QImage image(static_cast<const uchar *>(m_shm), m_area.width(), m_area.height(), m_area.width() * 4,

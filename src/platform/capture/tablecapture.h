@@ -83,4 +83,5 @@ private:
     int m_shmId = -1;
     void *m_shm = nullptr;
     qsizetype m_shmSize = 0;
+    bool m_shmFailed = false; // MIT-SHM advertised but not working: plain reads
 };

@@ -96,3 +96,30 @@ void OnWorkAreaChange(QWidget *window, std::function<void()> changed)
 {
     new WorkAreaWatcher(window, std::move(changed));
 }
+
+namespace {
+QRectF NativeGeometry(const QScreen *screen)
+{
+    const QRect logical = screen->geometry();
+    return QRectF(logical.topLeft(), QSizeF(logical.size()) * screen->devicePixelRatio());
+}
+} // namespace
+
+QPointF LogicalFromNative(QPointF native)
+{
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (NativeGeometry(screen).contains(native)) {
+            const QPointF origin = screen->geometry().topLeft();
+            return origin + (native - origin) / screen->devicePixelRatio();
+        }
+    return native;
+}
+
+QPointF NativeFromLogical(QPointF logical)
+{
+    const QScreen *screen = QGuiApplication::screenAt(logical.toPoint());
+    if (!screen)
+        return logical;
+    const QPointF origin = screen->geometry().topLeft();
+    return origin + (logical - origin) * screen->devicePixelRatio();
+}

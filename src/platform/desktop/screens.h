@@ -2,6 +2,7 @@
 
 #include "model/layout/twips.h"
 
+#include <QPointF>
 #include <QRect>
 
 #include <functional>
@@ -21,3 +22,8 @@ QScreen *ScreenAtTwips(const QRect &twips);
 // window, following the window from screen to screen, and after a screen was
 // added or removed, once the windows have found their screens again.
 void OnWorkAreaChange(QWidget *window, std::function<void()> changed);
+
+// Between the X server's pixels and Qt's coordinates: on a scaled screen Qt
+// keeps the screen's origin and divides the distance from it by the scale.
+QPointF LogicalFromNative(QPointF native);
+QPointF NativeFromLogical(QPointF logical);

@@ -173,6 +173,7 @@ StripWindow::StripWindow(QWidget *parent)
     m_tableWatcher = new WatchController(this, m_playMenus->gameMenu, *m_cards, m_playPanel);
     // A card seen on the table is entered as its typed code is.
     connect(m_tableWatcher, &WatchController::enter, this, [this](CardId card) { cardReleased(card, Qt::LeftButton); });
+    connect(m_tableWatcher, &WatchController::watchingChanged, this, &StripWindow::showPlayPanel);
     WhenFirstDrawn(this, m_tableWatcher, [this] { m_tableWatcher->offerAgain(); });
     showPlayPanel();
     m_trayIcon = new TrayIcon(this, m_menus.fileMenu);
@@ -332,7 +333,7 @@ void StripWindow::changeGame(Game game)
     // The new game's faces first, so that its hand is shown and named in them.
     followFaces(game);
     m_cards->startGame(NewHandRecord(game, SeatFromWord(game, Settings().MySeat)), Settings().Deck);
-    m_layout->setPanel(m_playPanel, m_cards->inGame() && Settings().ShowPlayPanel == 1);
+    m_layout->setPanel(m_playPanel, panelShown());
     relayout(docked);
 }
 
@@ -356,11 +357,18 @@ void StripWindow::followFaces(Game game, bool always)
     m_playPanel->refresh();
 }
 
-// The panel stands at the grid's end in a game, when asked for; the strip
-// keeps docked with its new length.
+// The panel stands at the grid's end in a game, and in Free while the table is
+// watched (it says so there), when asked for.
+bool StripWindow::panelShown() const
+{
+    const bool watching = m_tableWatcher && m_tableWatcher->watching();
+    return (m_cards->inGame() || watching) && Settings().ShowPlayPanel == 1;
+}
+
+// The strip keeps docked with its new length.
 void StripWindow::showPlayPanel()
 {
-    const bool shown = m_cards->inGame() && Settings().ShowPlayPanel == 1;
+    const bool shown = panelShown();
     m_playPanel->setStacked(IsVertical(ChosenLayout()));
     if (shown == m_layout->hasPanel())
         return;

@@ -123,6 +123,7 @@ private:
     void restoreHand();
     void showRestoredNote();
     void showPlayPanel();
+    bool panelShown() const;
     void keepEdgeReserved();
     void addHistoryCommands();
     void setUpMenuPictures();

@@ -1,4 +1,5 @@
 #include "ui/watch/tablepicker.h"
+#include "platform/desktop/screens.h"
 
 #include "model/text/stringtable.h"
 
@@ -49,18 +50,16 @@ void TablePicker::start()
 // The server's pixels in this window's own coordinates.
 QRect TablePicker::local(const QRect &global) const
 {
-    const QScreen *screen = QGuiApplication::screenAt((QPointF(global.center()) / devicePixelRatioF()).toPoint());
-    const qreal ratio = screen ? screen->devicePixelRatio() : devicePixelRatioF();
-    return QRectF(QPointF(global.topLeft()) / ratio, QSizeF(global.size()) / ratio).toRect().translated(-geometry().topLeft());
+    const QPointF topLeft = LogicalFromNative(global.topLeft());
+    const QPointF bottomRight = LogicalFromNative(QPointF(global.topLeft()) + QPointF(global.width(), global.height()));
+    return QRectF(topLeft, bottomRight).toRect().translated(-geometry().topLeft());
 }
 
 // Where the event was in the server's pixels: Qt's coordinates are the server's
 // divided by the scale of the screen they are on.
 QPoint TablePicker::pointer(const QMouseEvent *event) const
 {
-    const QPointF global = event->globalPosition();
-    const QScreen *screen = QGuiApplication::screenAt(global.toPoint());
-    return (global * (screen ? screen->devicePixelRatio() : devicePixelRatioF())).toPoint();
+    return NativeFromLogical(event->globalPosition()).toPoint();
 }
 
 int TablePicker::windowAt(QPoint global) const

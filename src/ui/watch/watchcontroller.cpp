@@ -7,6 +7,7 @@
 #include "model/text/stringtable.h"
 #include "model/watch/tablevision.h"
 #include "model/watch/tablewatch.h"
+#include "platform/desktop/screens.h"
 #include "ui/play/playpanel.h"
 #include "ui/common/secondarywindow.h"
 #include "ui/watch/tablepicker.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 
 namespace {
@@ -32,6 +34,8 @@ constexpr int FlashMs = 1500;
 // The rectangle watched, framed on the screen for a moment: the user sees what
 // was taken. Clicks go through it to the game.
 class AreaFlash : public QWidget {
+    static constexpr int FrameWidth = 4;
+
 public:
     explicit AreaFlash(const QRect &logical)
         : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
@@ -42,6 +46,8 @@ public:
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_DeleteOnClose);
         setGeometry(logical.adjusted(-3, -3, 3, 3));
+        // Without a compositor a translucent window shows black: only the frame is the window.
+        setMask(QRegion(rect()) - QRegion(rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth)));
         QTimer::singleShot(FlashMs, this, &QWidget::close);
     }
 
@@ -169,13 +175,14 @@ bool WatchController::watch(const GameWindow &window, const QRect &area)
         stop();
         note(ResString(TextId::WatchWindowGone));
     });
-    // The server's pixels in Qt's, as the strip's screen scales them.
-    const qreal ratio = m_strip->devicePixelRatioF();
+    // The server's pixels in Qt's, as the table's screen scales them.
     const QRect shown = capture->area().translated(window.place.topLeft());
-    (new AreaFlash(QRectF(QPointF(shown.topLeft()) / ratio, QSizeF(shown.size()) / ratio).toRect()))->show();
+    const QPointF end = QPointF(shown.topLeft()) + QPointF(shown.width(), shown.height());
+    (new AreaFlash(QRectF(LogicalFromNative(shown.topLeft()), LogicalFromNative(end)).toRect()))->show();
     m_capture = std::move(capture);
     showStatus();
     follow();
+    emit watchingChanged();
     return true;
 }
 
@@ -189,6 +196,7 @@ void WatchController::stop()
     m_vision.reset();
     showStatus();
     follow();
+    emit watchingChanged();
 }
 
 void WatchController::showStatus()

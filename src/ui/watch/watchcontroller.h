@@ -46,6 +46,8 @@ public:
 signals:
     // A card seen played: entered as its typed code is.
     void enter(CardId card);
+    // Watching started or stopped.
+    void watchingChanged();
 
 private:
     void pick();

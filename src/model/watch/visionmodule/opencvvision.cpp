@@ -1,10 +1,17 @@
-// The table watcher's image work on OpenCV's core and imgproc.
+// The table watcher's image work on OpenCV's core and imgproc, and the corner
+// index reader on its dnn.
 #include "model/watch/tablevision.h"
 
+#include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QObject>
+#include <QStringList>
 
 #include <opencv2/core.hpp>
+#include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -65,10 +72,114 @@ std::pair<double, cv::Point> Fit(const cv::Mat &place, const cv::Mat &face)
 constexpr int CoarseScale = 4;
 constexpr int FineCandidates = 3;
 
+// The corner index reader: a small network trained offline on many decks
+// (tools/cardreader), compiled into this module with the numbers of its crop.
+// Its input is the card's top-left corner as fractions of the card's width,
+// grey, at a fixed size, stretched to its own darkest and lightest.
+class IndexReader {
+public:
+    IndexReader()
+    {
+        QFile model(QStringLiteral(":/reader/cardindex.onnx")), contract(QStringLiteral(":/reader/cardindex.json"));
+        if (!model.open(QIODevice::ReadOnly) || !contract.open(QIODevice::ReadOnly)) {
+            qWarning("The card reader's model is not in the vision module: cards are read from learned faces only");
+            return;
+        }
+        const QJsonObject numbers = QJsonDocument::fromJson(contract.readAll()).object();
+        const QJsonArray input = numbers.value(QLatin1String("input")).toArray();
+        const QJsonArray corner = numbers.value(QLatin1String("corner")).toArray();
+        m_size = cv::Size(input.at(1).toInt(), input.at(0).toInt());
+        m_corner = {corner.at(0).toDouble(), corner.at(1).toDouble()};
+        m_threshold = numbers.value(QLatin1String("threshold")).toDouble(2);
+        for (const QJsonValue &rank : numbers.value(QLatin1String("ranks")).toArray())
+            m_ranks << rank.toString();
+        for (const QJsonValue &suit : numbers.value(QLatin1String("suits")).toArray())
+            m_suits << suit.toString();
+        const QByteArray bytes = model.readAll();
+        try {
+            m_net = cv::dnn::readNetFromONNX(bytes.constData(), size_t(bytes.size()));
+        } catch (const cv::Exception &e) {
+            qWarning("The card reader's model cannot be read: %s", e.what());
+            return;
+        }
+        m_ready = !m_net.empty() && m_size.width > 0 && m_size.height > 0 && !m_ranks.isEmpty() && !m_suits.isEmpty();
+        if (!m_ready)
+            qWarning("The card reader's model cannot be used: cards are read from learned faces only");
+    }
+
+    TableVision::IndexReading read(const QImage &card, const QRect &visible)
+    {
+        if (!m_ready || card.width() < 8 || card.height() < 8)
+            return {};
+        const int cw = std::clamp(int(std::floor(m_corner.first * card.width() + 0.5)), 1, card.width());
+        const int ch = std::clamp(int(std::floor(m_corner.second * card.width() + 0.5)), 1, card.height());
+        const QRect topLeft(0, 0, cw, ch);
+        const QRect bottomRight(card.width() - cw, card.height() - ch, cw, ch);
+        const QRect shown = visible.isEmpty() ? card.rect() : visible;
+        QList<TableVision::IndexReading> readings;
+        for (const QRect &part : {topLeft, bottomRight}) {
+            if (!shown.contains(part))
+                continue; // covered: it cannot tell
+            cv::Mat grey;
+            cv::cvtColor(View(card)(ToCv(part)), grey, cv::COLOR_BGRA2GRAY);
+            if (part == bottomRight)
+                cv::rotate(grey, grey, cv::ROTATE_180);
+            readings << readCorner(grey);
+        }
+        if (readings.isEmpty())
+            return {};
+        // Both corners read: they must not name two cards.
+        if (readings.size() == 2 && !readings[0].code.isEmpty() && !readings[1].code.isEmpty()
+            && readings[0].code != readings[1].code)
+            return {};
+        const auto best = std::max_element(readings.cbegin(), readings.cend(), [](const auto &a, const auto &b) {
+            return a.confidence < b.confidence;
+        });
+        return best->code.isEmpty() ? TableVision::IndexReading{} : *best;
+    }
+
+private:
+    TableVision::IndexReading readCorner(const cv::Mat &grey)
+    {
+        cv::Mat small, input;
+        cv::resize(grey, small, m_size, 0, 0, cv::INTER_AREA);
+        double lo = 0, hi = 0;
+        cv::minMaxLoc(small, &lo, &hi);
+        small.convertTo(input, CV_32F, 1.0 / std::max(hi - lo, 1e-3), -lo / std::max(hi - lo, 1e-3));
+        m_net.setInput(cv::dnn::blobFromImage(input));
+        const cv::Mat out = m_net.forward().reshape(1, 1);
+        const qsizetype ranks = m_ranks.size(), suits = m_suits.size();
+        if (out.cols < ranks + 1 + suits + 1)
+            return {};
+        const float *p = out.ptr<float>(0);
+        // Each head's last class is "no index here".
+        const qsizetype rank = std::max_element(p, p + ranks) - p;
+        const qsizetype suit = std::max_element(p + ranks + 1, p + ranks + 1 + suits) - (p + ranks + 1);
+        const double pRank = p[rank], pSuit = p[ranks + 1 + suit];
+        const double confidence = pRank * pSuit;
+        if (pRank <= p[ranks] || pSuit <= p[ranks + 1 + suits] || confidence < m_threshold)
+            return {QString(), confidence};
+        return {m_ranks[rank] + m_suits[suit], confidence};
+    }
+
+    cv::dnn::Net m_net;
+    cv::Size m_size;
+    std::pair<double, double> m_corner;
+    double m_threshold = 2; // nothing is named without the reader's own
+    QStringList m_ranks, m_suits;
+    bool m_ready = false;
+};
+
 class OpenCvVision final : public TableVision {
     mutable QHash<qint64, std::pair<cv::Mat, cv::Mat>> m_faces;
+    mutable IndexReader m_reader;
 
 public:
+    IndexReading readIndex(const QImage &card, const QRect &visible) const override
+    {
+        return m_reader.read(card, visible);
+    }
+
     double changedShare(const QImage &before, const QImage &after, const QRect &box) const override
     {
         const QRect inside = box & after.rect();
