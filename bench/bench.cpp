@@ -351,42 +351,49 @@ void WatchTimings()
     for (const CardId card : AllCards())
         if (InDeck(card, 52))
             faces.learn(cardSize, card, face(card));
-    const CardId played{CardGroup::Hearts, 9};
-    QImage withCard = felt;
-    QPainter(&withCard).drawImage(QPoint(260, 144), face(played));
-    // The area as the X server hands it over: part of a larger window.
-    QImage window(1000, 700, QImage::Format_RGB32);
-    QPainter(&window).drawImage(QPoint(200, 150), withCard);
-    CardTracker cards;
-    HandRecord hand = NewHandRecord(Game::Hearts, South);
-    cards.startGame(hand, 52);
-    std::vector<double> looks, copies;
-    int entered = 0;
-    QElapsedTimer clock;
-    // One watch, as while watching: the card comes, and goes with its trick.
-    TableWatch watch(cards, *vision, faces);
-    QObject::connect(&watch, &TableWatch::enter, [&](CardId card) {
-        entered += card == played;
-        cards.play(card);
-    });
-    watch.look(felt);
-    for (int i = 0; i < 200; ++i) {
-        if (i % 2 == 0) {
-            clock.start();
-            watch.look(withCard);
-            looks.push_back(clock.nsecsElapsed() / 1e6);
-            cards.history().undo();
-            watch.look(felt);
-        } else {
-            clock.start();
-            const QImage area = window.copy(200, 150, 600, 400);
-            copies.push_back(clock.nsecsElapsed() / 1e6);
+    const auto measure = [&](const char *label, LearnedFaces &learned, const QImage &shown, CardId played) {
+        QImage withCard = felt;
+        QPainter(&withCard).drawImage(QPoint(260, 144), shown);
+        // The area as the X server hands it over: part of a larger window.
+        QImage window(1000, 700, QImage::Format_RGB32);
+        QPainter(&window).drawImage(QPoint(200, 150), withCard);
+        CardTracker cards;
+        HandRecord hand = NewHandRecord(Game::Hearts, South);
+        cards.startGame(hand, 52);
+        std::vector<double> looks, copies;
+        int entered = 0;
+        QElapsedTimer clock;
+        // One watch, as while watching: the card comes, and goes with its trick.
+        TableWatch watch(cards, *vision, learned);
+        QObject::connect(&watch, &TableWatch::enter, [&](CardId card) {
+            entered += card == played;
+            cards.play(card);
+        });
+        watch.look(felt);
+        for (int i = 0; i < 200; ++i) {
+            if (i % 2 == 0) {
+                clock.start();
+                watch.look(withCard);
+                looks.push_back(clock.nsecsElapsed() / 1e6);
+                cards.history().undo();
+                watch.look(felt);
+            } else {
+                clock.start();
+                const QImage area = window.copy(200, 150, 600, 400);
+                copies.push_back(clock.nsecsElapsed() / 1e6);
+            }
         }
-    }
-    Report("watcher: a look at 600x400, 52 faces learned", Median(looks), 5);
-    Report("watcher: a plain copy of that area (reference)", Median(copies), 5);
-    std::printf("%-46s %7.2fx   (the card read and entered %d times of 100)\n", "look / copy",
-                Median(looks) / Median(copies), entered);
+        Report(label, Median(looks), 5);
+        Report("watcher: a plain copy of that area (reference)", Median(copies), 5);
+        std::printf("%-46s %7.2fx   (the card read and entered %d times of 100)\n", "look / copy",
+                    Median(looks) / Median(copies), entered);
+    };
+    measure("watcher: a look at 600x400, 52 faces learned", faces, face({CardGroup::Hearts, 9}), {CardGroup::Hearts, 9});
+    // Nothing learned: the card named from its corner alone, a deck the reader never saw.
+    QTemporaryDir none;
+    LearnedFaces unlearned(none.path(), QStringLiteral("bench"));
+    const QImage unseen = QImage(QStringLiteral(ORVANE_SOURCE_DIR "/tests/data/reader/QS-120.png")).convertToFormat(QImage::Format_RGB32);
+    measure("watcher: a look at 600x400, read by the corner", unlearned, unseen, {CardGroup::Spades, 10});
 }
 
 } // namespace

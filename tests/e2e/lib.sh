@@ -287,6 +287,29 @@ enter() { "$program" --play "$1" || fail "--play $1"; }
 # The plays the watcher saw come to rest so far (its log, with QT_LOGGING_RULES=orvane.watch.debug=true).
 rests_seen() { grep "At rest:" "$desk/app.log" | grep -vc "no play$" || true; } # plays only
 
+# follow_card CODE BEFORE: once the card came to rest in the watcher's eyes (after
+# BEFORE rests), the strip enters it by itself; where it could not name it (its
+# corner unread), the user types it, as a player would, counted in typed_cards.
+typed_cards=0
+follow_card() {
+    local code=$1 before=$2 line
+    rested_since() { [ "$(rests_seen)" -gt "$before" ]; }
+    poll rested_since || fail "the strip did not see the $(card_name "$code") come to rest"
+    line=$(grep "At rest:" "$desk/app.log" | grep -v "no play$" | sed -n "$((before + 1))p")
+    if [[ $line == *'"unknown"'* ]]; then
+        enter "$code"
+        typed_cards=$((typed_cards + 1))
+    fi
+    said "$(card_name "$code"), cleared"
+}
+# named_itself ALL [AT_LEAST]: how many of ALL cards the strip named itself, at least AT_LEAST.
+named_itself() {
+    local named=$(($1 - typed_cards))
+    echo "ok - the strip named $named of $1 cards itself"
+    [ "$named" -ge "${2:-$1}" ] || fail "the strip named only $named of $1 cards itself"
+    typed_cards=0
+}
+
 # table_looked [N]: the watcher has taken its first look at the table, or its Nth
 # at a table laid out anew (its log, with QT_LOGGING_RULES=orvane.watch.debug=true):
 # a card played from now on is a play.

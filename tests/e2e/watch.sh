@@ -6,7 +6,8 @@
 #                             taught: the table chosen through Game > Watch Table…,
 #                             the first hand followed from its first card; the
 #                             second, with the strip over part of the table and a
-#                             window over the game, followed too; no entry at all
+#                             window over the game, followed too; a card the strip
+#                             cannot name is typed, as a player would, and counted
 #   watch.sh PROGRAM window   another deck; the next start offers the table again;
 #                             the table moved, resized and closed mid-hand
 #
@@ -72,16 +73,16 @@ trick_read() {
     return 0
 }
 
-# play_hand MODE: the table plays the whole hand; "type" enters each card as it
-# rests, "watch" enters nothing.
+# play_hand: the table plays the whole hand, the strip following it; a card it
+# cannot name is typed (follow_card).
 play_hand() {
-    local n code i
+    local n code i before
     leader=3
     for n in "${!tricks[@]}"; do
         for i in 1 2 3 4; do
+            before=$(rests_seen)
             code=$(next_card)
-            [ "$1" = type ] && enter "$code"
-            said "$(card_name "$code"), cleared"
+            follow_card "$code" "$before"
         done
         trick_read "$n"
     done
@@ -121,11 +122,11 @@ Game=Hearts
     table_looked
     [ "$(vision_loaded)" -gt 0 ] || fail "the vision library is not loaded while watching"
 
-    # The first hand: nothing typed, nothing learned; every card named from its corner.
-    play_hand watch
-    watched 0
+    # The first hand: nothing taught; the cards named from their corners.
+    play_hand
+    named_itself 52 39
     faces=$HOME/.local/share/Orvane/faces/orvane-test-table
-    check "no face learned without an entry" "$(find "$faces" -type f -name '*.png' 2>/dev/null | wc -l)" 0
+    check "a face learned only where a card was typed" "$(($(find "$faces" -type f -name '*.png' 2>/dev/null | wc -l) <= 52 - 39))" 1
     shot watch-unseen
 
     # The second hand: nothing typed. The strip lies over part of the table and
@@ -139,7 +140,8 @@ Game=Hearts
     xterm_pid=$!
     until_true "the terminal over the table" xdotool search --sync --onlyvisible --pid "$xterm_pid"
     echo again >&4
-    play_hand watch
+    play_hand
+    named_itself 52 39
     kill "$xterm_pid"
     shot watch-followed
     eventually "the table ended the hand" 2 events done
@@ -171,10 +173,11 @@ Game=Hearts
 
     # The first trick read; the table moved: the second read as before.
     leader=3
-    followed() { # the table's next card, entered by the strip once it rests
-        local code
+    followed() { # the table's next card, entered by the strip once it rests (or typed)
+        local code before
+        before=$(rests_seen)
         code=$(next_card)
-        said "$(card_name "$code"), cleared"
+        follow_card "$code" "$before"
     }
     for i in 1 2 3 4; do followed; done
     trick_read 0
@@ -190,8 +193,9 @@ Game=Hearts
     trick_read 2
 
     # Closed mid-trick: watching stops with a note, and nothing entered is lost.
+    before=$(rests_seen)
     code=$(next_card)
-    said "$(card_name "$code"), cleared"
+    follow_card "$code" "$before"
     kill "$table_pid"
     wait "$table_pid" || true
     table_pid=

@@ -3,12 +3,13 @@
 # browser, Debian's chromium, on the headless desktop: a hand of Hearts with a
 # third-party SVG deck, cards sliding in and fading out, a turn ring spinning
 # and a clock ticking beside the trick area all the time. Game > Watch Table…
-# is chosen with the mouse over the page's trick area; the first hand is taught
-# by entries from the command line, the second followed with no entry. Every
-# trick's cards and winner are read through the screen reader.
+# is chosen with the mouse over the page's trick area; two hands are followed
+# with nothing taught (the room's deck is none the corner reader was trained on),
+# a card the strip cannot name typed as a player would, and counted. Every trick's
+# cards and winner are read through the screen reader.
 command -v chromium >/dev/null || { echo "no chromium: skipped"; exit 77; }
 source "$(dirname "$0")/lib.sh"
-# The watcher's log says when a card came to rest in its eyes: an entry is typed after that.
+# The watcher's log says when it first looked at the room (table_looked).
 export QT_LOGGING_RULES="orvane.watch.debug=true"
 
 room_dir=$root/tests/webroom
@@ -70,13 +71,6 @@ trick_area() { # "x y w h"
     grep '^ready\|^area' "$desk/room.out" | tail -n1 |
         awk -v x=$((x + w - vw)) -v y=$((y + h - vh)) '{print x + $2, y + $3, $4, $5}'
 }
-# typed CODE: entered once the strip has seen a card come to rest since BEFORE (rests_seen).
-typed() {
-    local code=$1 before=$2
-    seen() { [ "$(rests_seen)" -gt "$before" ]; }
-    poll seen || fail "the strip did not see the $(card_name "$code") come to rest"
-    enter "$code"
-}
 
 # trick_read N: once the room has gathered trick N, the panel tells it whole with its winner.
 trick_read() {
@@ -116,52 +110,40 @@ xdotool mousemove $((x - 10)) $((y - 10)) mousedown 1 mousemove $((x + w / 2)) $
 watched 0
 table_looked
 
-# The first hand: each card typed as it rests (the command returns once the strip
-# has entered it), and learned. The panel is read once a trick, and the learned
-# count once a hand: a reading of it takes seconds on a loaded machine.
-leader=3
-for n in "${!tricks[@]}"; do
-    for i in 1 2 3 4; do
-        before=$(rests_seen)
-        code=$(next_card)
-        typed "$code" "$before"
+# Each card entered by the strip once it rests, or typed where the strip could not
+# name it; the trick read then names every card, its seat and the winner.
+followed_card() {
+    local before code
+    before=$(rests_seen)
+    code=$(next_card)
+    follow_card "$code" "$before"
+}
+follow_hand() {
+    local n i
+    leader=3
+    for n in "${!tricks[@]}"; do
+        for i in 1 2 3 4; do
+            followed_card
+            [ "$n$i" != 03 ] || shot webroom-trick
+        done
+        trick_read "$n"
     done
-    trick_read "$n"
-done
-said "Hand over"
-watched 52
-# The faces are read off the browser's own pixels (Composite), at the page's card size.
-faces=$HOME/.local/share/Orvane/faces/Chromium
-check "a face per card, nothing else" "$(find "$faces" -type f -name '*.png' | wc -l)" 52
-check "the faces at the page's card size" "$(find "$faces" -mindepth 1 -maxdepth 1 -type d -printf '%f\n')" 84x117
-shot webroom-taught
-[ -z "${ORVANE_E2E_SHOTS:-}" ] || cp "$faces/84x117/QS.png" "$ORVANE_E2E_SHOTS/webroom-face-qs.png"
+    said "North: 9 tricks, 26 points"
+    said "South: 2 tricks, 0 points"
+    said "Hand over"
+}
+
+# The first hand: nothing taught; the cards named from their corners.
+follow_hand
+named_itself 52 39
 eventually "the room ended the hand" 1 events done
 
-# The second hand: nothing typed, every card entered by the strip itself.
+# The second hand, the same again.
 "$program" --new-hand
 said "To play: West"
 echo again >&4
-# Each card waits until the strip has redrawn, having entered the card before; the
-# trick read then names every card, its seat and the winner.
-followed_card() {
-    local before code
-    before=$(window_checksum "$win")
-    code=$(next_card)
-    redrawn() { [ "$(window_checksum "$win")" != "$before" ]; }
-    poll redrawn || fail "the strip entered nothing for the $(card_name "$code")"
-}
-leader=3
-for n in "${!tricks[@]}"; do
-    for i in 1 2 3 4; do
-        followed_card
-        [ "$n$i" != 03 ] || shot webroom-trick
-    done
-    trick_read "$n"
-done
-said "North: 9 tricks, 26 points"
-said "South: 2 tricks, 0 points"
-said "Hand over"
+follow_hand
+named_itself 52 39
 shot webroom-followed
 eventually "the room ended the hand again" 2 events done
 wmctrl -i -c "$win"

@@ -116,26 +116,37 @@ public:
         const QRect topLeft(0, 0, cw, ch);
         const QRect bottomRight(card.width() - cw, card.height() - ch, cw, ch);
         const QRect shown = visible.isEmpty() ? card.rect() : visible;
-        QList<TableVision::IndexReading> readings;
-        for (const QRect &part : {topLeft, bottomRight}) {
-            if (!shown.contains(part))
+        // Each corner that shows is read as it lies and a pixel further in each
+        // way (a box found to the pixel may still be a pixel off the deck's own
+        // edge): it names a card only where all three name it, as surely as the
+        // least sure of them. No corner may name another card.
+        TableVision::IndexReading named;
+        for (const QRect &corner : {topLeft, bottomRight}) {
+            if (!shown.contains(corner))
                 continue; // covered: it cannot tell
-            cv::Mat grey;
-            cv::cvtColor(View(card)(ToCv(part)), grey, cv::COLOR_BGRA2GRAY);
-            if (part == bottomRight)
-                cv::rotate(grey, grey, cv::ROTATE_180);
-            readings << readCorner(grey);
+            const int inward = corner == topLeft ? 1 : -1;
+            TableVision::IndexReading read;
+            for (const QPoint shift : {QPoint(0, 0), QPoint(inward, 0), QPoint(0, inward)}) {
+                const QRect part = corner.translated(shift) & card.rect();
+                cv::Mat grey;
+                cv::cvtColor(View(card)(ToCv(part)), grey, cv::COLOR_BGRA2GRAY);
+                if (corner == bottomRight)
+                    cv::rotate(grey, grey, cv::ROTATE_180);
+                const TableVision::IndexReading shifted = readCorner(grey);
+                if (shifted.code.isEmpty() || (!read.code.isEmpty() && shifted.code != read.code)) {
+                    read = {};
+                    break;
+                }
+                read = {shifted.code, read.code.isEmpty() ? shifted.confidence : std::min(read.confidence, shifted.confidence)};
+            }
+            if (read.code.isEmpty() || read.confidence < m_threshold)
+                continue;
+            if (!named.code.isEmpty() && read.code != named.code)
+                return {};
+            if (read.confidence > named.confidence)
+                named = read;
         }
-        if (readings.isEmpty())
-            return {};
-        // Both corners read: they must not name two cards.
-        if (readings.size() == 2 && !readings[0].code.isEmpty() && !readings[1].code.isEmpty()
-            && readings[0].code != readings[1].code)
-            return {};
-        const auto best = std::max_element(readings.cbegin(), readings.cend(), [](const auto &a, const auto &b) {
-            return a.confidence < b.confidence;
-        });
-        return best->code.isEmpty() ? TableVision::IndexReading{} : *best;
+        return named;
     }
 
 private:
@@ -156,10 +167,10 @@ private:
         const qsizetype rank = std::max_element(p, p + ranks) - p;
         const qsizetype suit = std::max_element(p + ranks + 1, p + ranks + 1 + suits) - (p + ranks + 1);
         const double pRank = p[rank], pSuit = p[ranks + 1 + suit];
-        const double confidence = pRank * pSuit;
-        if (pRank <= p[ranks] || pSuit <= p[ranks + 1 + suits] || confidence < m_threshold)
-            return {QString(), confidence};
-        return {m_ranks[rank] + m_suits[suit], confidence};
+        // The best card, or none where either head's "no index" wins; the threshold is the caller's.
+        if (pRank <= p[ranks] || pSuit <= p[ranks + 1 + suits])
+            return {};
+        return {m_ranks[rank] + m_suits[suit], pRank * pSuit};
     }
 
     cv::dnn::Net m_net;
