@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The table watcher beside the test table (tests/table), on a private desktop:
-#   - a card coming to rest to its entry on the strip, over a whole hand whose
-#     faces were taught in the hand before, against the same entry typed through
-#     the command line (--mark, twice, so the hand stays as it was), alternating;
+#   - a card coming to rest to its entry on the strip, over two hands with nothing
+#     taught (the cards named from their corners; one the strip cannot name is
+#     typed, counted and left out), against the same entry typed through the
+#     command line (--mark, twice, so the hand stays as it was), alternating;
 #   - wake-ups over SECONDS of a still table being watched;
 #   - reads of the trick area while a clock ticks beside it (none expected);
 #   - the learned faces' size on disk.
@@ -78,48 +79,51 @@ if [ -z "${WATCH_BENCH_WAKEUPS_ONLY:-}" ]; then
 start_table
 start_strip
 sleep 1
-# The first hand, typed as it rests.
-n=0
-for code in $plays; do
-    card $((n += 1))
-    # Typed once the strip saw it rest, as a user does: an entry before the card shows teaches nothing.
-    wait_for "$desk/strip.log" 'At rest:' "$n"
-    "$program" --play "$code"
-    wait_for "$desk/strip.log" 'Learned' "$n"
-done
-wait_for "$desk/table.out" ' gathered 13'
-"$program" --new-hand
-echo again >&4
-
-# The second hand: each card's rest to its entry (the watch's reading of it,
-# which enters it at once), and a typed entry's round trip between cards.
+# Two hands: each card's rest to its entry (the watcher's reading of it, which
+# enters it at once), and a typed entry's round trip between cards.
 : >"$desk/latency"
-n=52 # the table's events go on counting from the first hand
-seen=0
-for code in $plays; do
-    card $((n += 1))
-    rest=$(grep -a ' rest ' "$desk/table.out" | tail -n1 | cut -d' ' -f1)
-    wait_for "$desk/strip.log" 'Seen' $((seen += 1))
-    entry=$(grep -a 'Seen' "$desk/strip.log" | tail -n1 | cut -d' ' -f1)
-    t0=$(now)
-    "$program" --mark AD
-    "$program" --mark AD
-    t1=$(now)
-    echo "$(((entry - rest) / 1000)) $(((t1 - t0) / 2000))" >>"$desk/latency"
+rests() { grep -a 'At rest:' "$desk/strip.log" | grep -vc 'no play$' || true; }
+n=0
+typed=0
+for hand in 1 2; do
+    if [ "$hand" = 2 ]; then
+        wait_for "$desk/table.out" ' gathered 13'
+        "$program" --new-hand
+        echo again >&4
+    fi
+    for code in $plays; do
+        seen=$(rests)
+        card $((n += 1))
+        rest=$(grep -a ' rest ' "$desk/table.out" | tail -n1 | cut -d' ' -f1)
+        for _ in $(seq 2000); do [ "$(rests)" -gt "$seen" ] && break; sleep 0.01; done
+        line=$(grep -a 'At rest:' "$desk/strip.log" | grep -v 'no play$' | sed -n "$((seen + 1))p")
+        if [[ $line == *'"unknown"'* ]]; then
+            "$program" --play "$code"
+            typed=$((typed + 1))
+            continue
+        fi
+        entry=${line%% *}
+        t0=$(now)
+        "$program" --mark AD
+        "$program" --mark AD
+        t1=$(now)
+        echo "$(((entry - rest) / 1000)) $(((t1 - t0) / 2000))" >>"$desk/latency"
+    done
 done
+echo "  cards the strip could not name (typed): $typed of 104"
 sort -n -k1 "$desk/latency" | awk '{a[NR] = $1} END {printf "  a card at rest to its entry:    median %d ms (of %d)\n", a[int((NR + 1) / 2)], NR}'
 sort -n -k2 "$desk/latency" | awk '{a[NR] = $2} END {printf "  a typed entry (--mark) itself: median %d ms (reference)\n", a[int((NR + 1) / 2)]}'
 
-# The learned faces on disk.
+# The learned faces on disk: only those of cards typed.
 faces=$HOME/.local/share/Orvane/faces/orvane-test-table
-echo "  learned faces: $(find "$faces" -name '*.png' | wc -l) files, $(du -sb "$faces" | cut -f1) bytes"
+echo "  learned faces: $(find "$faces" -name '*.png' 2>/dev/null | wc -l) files, $(du -sb "$faces" 2>/dev/null | cut -f1) bytes"
 
 # Reads while only the clock beside the trick area ticks.
 strip_pid=$(pgrep -f "^$program\$" | head -n1)
-reads=$(grep -c 'Changed\|Seen' "$desk/strip.log" || true)
+reads=$(grep -c 'The trick area read' "$desk/strip.log" || true)
 before=$(switches "$strip_pid")
 sleep "$seconds"
-echo "  over ${seconds} s of a ticking clock beside the area: $(($(grep -c 'Changed\|Seen' "$desk/strip.log" || true) - reads)) reads, $(($(switches "$strip_pid") - before)) wake-ups"
+echo "  over ${seconds} s of a ticking clock beside the area: $(($(grep -c 'The trick area read' "$desk/strip.log" || true) - reads)) reads, $(($(switches "$strip_pid") - before)) wake-ups"
 "$program" --new-hand
 kill "$strip_pid" "${pids[@]}" 2>/dev/null || true
 wait 2>/dev/null || true

@@ -181,6 +181,15 @@ Game=Hearts
     }
     for i in 1 2 3 4; do followed; done
     trick_read 0
+    # The trick gone, the area still beside a ticking clock: not read once in three ticks.
+    ticks_since() { [ "$(events tick)" -ge $(($1 + $2)) ]; }
+    ticks=$(events tick)
+    poll ticks_since "$ticks" 2 || fail "the table's clock did not tick"
+    reads=$(grep -c "The trick area read" "$desk/app.log" || true)
+    ticks=$(events tick)
+    poll ticks_since "$ticks" 3 || fail "the table's clock did not tick"
+    check "reads of the still trick area over three ticks of the clock beside it" \
+        "$(($(grep -c "The trick area read" "$desk/app.log" || true) - reads))" 0
     move_window "$table" 200 300
     for i in 1 2 3 4; do followed; done
     trick_read 1

@@ -120,6 +120,7 @@ int main(int argc, char *argv[])
     };
     const Game game = plan.plan.hand.game;
     QObject::connect(&table, &TableWidget::areaMoved, [&] { Say(QStringLiteral("area ") + Rect(table.trickArea())); });
+    QObject::connect(&table, &TableWidget::ticked, [] { Say(QStringLiteral("tick")); });
     // Without --auto-ms, the end of the input ends the table once the cards
     // asked for are played: no "next" can come any more.
     bool inputClosed = false;

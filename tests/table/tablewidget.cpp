@@ -86,6 +86,7 @@ TableWidget::TableWidget(CardFaces &faces, int cardWidth, const TablePlan &plan,
     tick();
     m_clockTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_clockTimer, &QTimer::timeout, this, tick);
+    connect(&m_clockTimer, &QTimer::timeout, this, &TableWidget::ticked);
     if (m_pace.clockTicks)
         m_clockTimer.start(1000);
     updateScore();

@@ -44,6 +44,7 @@ signals:
     void rested(CardId card, int seat);
     void gathered(int trick);    // 1 for the first
     void done();
+    void ticked();               // the clock beside the trick area showed the next second
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -273,6 +273,7 @@ QImage TableCapture::grab()
     xcb_connection_t *c = XcbConnection();
     if (!c || !m_started || !m_mapped)
         return {};
+    qCDebug(lcWatch) << "The trick area read";
     const qsizetype bytes = qsizetype(m_area.width()) * m_area.height() * 4;
     if (m_shmFailed || !SharedMemoryReady(c))
         return grabPlain();
