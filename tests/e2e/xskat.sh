@@ -16,7 +16,8 @@
 #           entry, types a different card, undoes that and types the right one
 #
 # In every game the game type and declarer are set on the strip only once the
-# first lead lies on the table, as a player learns them from xskat. Every card
+# first lead lies on the table, as a player learns them from xskat; My Seat only
+# in game 1, though the deal moves the player's role round the table. Every card
 # and every trick's winner is read through the screen reader. The faces learned
 # are compared with pictures of xskat's cards taken in the rehearsal: after the
 # taught game and after the mend, each face must be its own card's.
@@ -155,7 +156,8 @@ play_game() {
     read -r _ _ declarer type _ _ myseat < <(grep "^game $g " "$games")
     [ "$g" = 1 ] || "$program" --new-hand || fail "--new-hand"
     said "To play: Forehand"
-    choose F10 g m "$(seat_index "$myseat")"
+    # My Seat is set once: in later games the first lead's place tells who sits where.
+    [ "$g" != 1 ] || choose F10 g m "$(seat_index "$myseat")"
     # Counted from before the deal: a computer's first lead may lie on the table as
     # the deal's answer comes, and its next card follow before the last is typed.
     plays=$(rests_seen)
