@@ -375,15 +375,15 @@ void TableWatch::look(const QImage &area)
     emit knownChanged();
 }
 
-// A card is still there while the part of it the later cards leave shows its
-// face as it came to rest: a card gathered shows the table there, one raised
-// or replaced by the next trick's lead shows something else.
 // Two pictures of one card, as a game draws it each time.
 bool TableWatch::alike(const QImage &a, const QImage &b) const
 {
     return !a.isNull() && a.size() == b.size() && m_vision.compare(a, a.rect(), {b}).value(0).score >= Accept;
 }
 
+// A card is still there while the part of it the later cards leave shows its
+// face as it came to rest: a card gathered shows the table there, one raised
+// or replaced by the next trick's lead shows something else.
 bool TableWatch::stillThere(const QImage &area, qsizetype index, const QList<TableCard> &came) const
 {
     const TableCard &card = m_table[index];
@@ -588,7 +588,6 @@ QList<TableWatch::TableCard> TableWatch::readCards(const QImage &area, const QLi
             bool exact = true;
             if (reading.card) {
                 card.box = reading.box; // where its face fits, to the pixel
-                card.card = reading.card;
             } else {
                 // Unknown: boxed by its outline, where the table shows beside it.
                 const std::optional<QRect> box = locate(area, place);
@@ -597,7 +596,7 @@ QList<TableWatch::TableCard> TableWatch::readCards(const QImage &area, const QLi
             }
             if (noCard(card.box))
                 continue;
-            card.card.reset();
+            // Named where its face and its corner agree, read in the box to the pixel.
             if (exact && area.rect().contains(card.box)) {
                 card.face = area.copy(card.box);
                 card.card = witnessed(reading.card, readCorner(card.face));
@@ -636,10 +635,10 @@ QList<TableWatch::TableCard> TableWatch::readCards(const QImage &area, const QLi
                     continue;
                 TableCard card;
                 card.box = reading.card ? reading.box : box;
-                if (reading.card)
+                if (reading.card) {
                     card.card = witnessed(reading.card, readCorner(area.copy(reading.box), visible));
-                if (reading.card)
                     faces.remove(LearnedFaces::Key(*reading.card));
+                }
                 came << card;
             }
             if (came.isEmpty())

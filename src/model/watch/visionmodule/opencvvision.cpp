@@ -102,7 +102,8 @@ public:
             qWarning("The card reader's model cannot be read: %s", e.what());
             return;
         }
-        m_ready = !m_net.empty() && m_size.width > 0 && m_size.height > 0 && !m_ranks.isEmpty() && !m_suits.isEmpty();
+        m_ready = !m_net.empty() && m_size.width > 0 && m_size.height > 0 && m_corner.first > 0 && m_corner.second > 0
+                  && !m_ranks.isEmpty() && !m_suits.isEmpty();
         if (!m_ready)
             qWarning("The card reader's model cannot be used: cards are read from learned faces only");
     }
