@@ -81,6 +81,8 @@ def run_folds(args):
     families = sorted({d["family"] for d in decks})
     if args.families:
         families = [f for f in families if f in args.families.split(",")]
+    k, n = map(int, args.part.split("/"))
+    families = families[k::n]
     t_all = time.time()
     for i, fam in enumerate(families):
         path = os.path.join(bench_dir(), fam + ".json")
@@ -99,14 +101,16 @@ def run_folds(args):
     print(f"folds done in {time.time() - t_all:.0f}s", flush=True)
 
 
-def final(entry, t):
-    return E.final_read(((entry["tl"][0], entry["tl"][1]), (entry["br"][0], entry["br"][1])), t)
+def final(entry, t, fallback=True):
+    tl = (entry["tl"][0], entry["tl"][1])
+    br = (entry["br"][0], entry["br"][1]) if fallback else (None, 0.0)
+    return E.final_read((tl, br), t)
 
 
-def tally(entries, t):
+def tally(entries, t, fallback=True):
     r = {"cards": 0, "named": 0, "wrong": 0, "none": 0, "none_read": 0, "w": {}}
     for e in entries:
-        code, _ = final(e, t)
+        code, _ = final(e, t, fallback)
         if e["truth"] is None:
             r["none"] += 1
             r["none_read"] += code is not None
@@ -125,61 +129,32 @@ def no_index_entries(deck_name, entries):
     return [e for e in entries if e["truth"] is None or DS.readable(deck, e["truth"])]
 
 
-def pick_threshold(all_entries):
-    """The lowest threshold with no wrong read, then the margin: halve the distance to 1."""
-    grid = np.round(np.concatenate([np.arange(0.30, 0.99, 0.01), np.arange(0.990, 0.9995, 0.001)]), 4)
-    bad = [t for t in grid if any(tally(es, t)["wrong"] + tally(es, t)["none_read"] for es in all_entries)]
-    lowest = 0.30 if not bad else min((t for t in grid if t > max(bad)), default=0.9995)
-    return lowest, float(np.round(1 - (1 - lowest) / 2, 4)), (max(bad) if bad else None)
+def highest_wrong(entries, fallback):
+    """The highest threshold at which some entry still reads a wrong card (0 if none)."""
+    worst = 0.0
+    for e in entries:
+        (c1, p1), (c2, p2) = (e["tl"][0], e["tl"][1]), (e["br"][0], e["br"][1])
+        if c1 is not None and c1 != e["truth"]:
+            worst = max(worst, p1)
+        if fallback and c2 is not None and c2 != e["truth"] and (c1 is None or p2 > p1):
+            # the turned corner is read when the first is unknown: below p1's threshold
+            worst = max(worst, p2)
+    return worst
+
+
+def pick_threshold(all_entries, fallback):
+    """Just above the most confident wrong read, then the margin: halve the distance to 1."""
+    worst = max(highest_wrong(es, fallback) for es in all_entries)
+    lowest = float(np.ceil((worst + 1e-6) * 1000) / 1000)
+    return lowest, float(np.round(1 - (1 - min(lowest, 0.9999)) / 2, 4)), worst
 
 
 def pct(a, b):
     return 100.0 * a / b if b else float("nan")
 
 
-def report(args):
-    folds = {}
-    for n in sorted(os.listdir(bench_dir())):
-        if n.endswith(".json"):
-            j = json.load(open(os.path.join(bench_dir(), n)))
-            folds[j["family"]] = j
-    if not folds:
-        raise SystemExit("no folds run yet")
-    per_deck = {}
-    for fam, j in folds.items():
-        for deck_name, entries in j["reads"].items():
-            per_deck[deck_name] = (fam, no_index_entries(deck_name, entries))
-    lowest, threshold, worst_bad = pick_threshold([es for _, es in per_deck.values()])
-    if args.threshold is not None:
-        threshold = args.threshold
+def section(per_deck, threshold, fallback):
     lines = []
-    ep = {j["epochs"] for j in folds.values()}
-    fr = {j["fraction"] for j in folds.values()}
-    secs = sum(j["seconds"] for j in folds.values())
-    lines += [
-        "# The card reader's figures",
-        "",
-        "Held out by deck: for each family of decks (a deck with its copies, see",
-        "`decks.py`), a reader is trained on all the other families and reads the",
-        "family it never saw, through OpenCV's dnn as the C++ side reads (top-left",
-        "corner, then the bottom-right one turned). Each card is read twice at each",
-        f"width ({', '.join(map(str, WIDTHS))} px) on a felt with mild screen damage, and 104",
-        "boxes a deck that show no index (backs, covered corners, the middle of a",
-        "face, boxes off the card, the index upside down) must read unknown.",
-        "",
-        f"{len(folds)} folds, {sorted(ep)} epochs each on {sorted(fr)} of the samples, "
-        f"{secs / 60:.0f} minutes in all on {platform.machine()} with 2 threads:",
-        "",
-        "```sh",
-        "tools/cardreader/render_decks.py && tools/cardreader/dataset.py",
-        f"nice -n 10 tools/cardreader/benchmark.py --epochs {max(ep)} --fraction {max(fr)}",
-        "```",
-        "",
-        f"Threshold: the lowest with no wrong read on any held-out deck is {lowest:.3f}"
-        + (f" (a wrong read at {worst_bad:.3f})" if worst_bad is not None else "") +
-        f"; with the margin (half the way to 1) it is **{threshold:.4f}**.",
-        "",
-    ]
     head = "| deck | family | named | wrong | none read | " + " | ".join(f"{w} px" for w in WIDTHS) + " |"
     lines += [head, "|" + "---|" * (5 + len(WIDTHS))]
     tot = {"cards": 0, "named": 0, "wrong": 0, "none": 0, "none_read": 0}
@@ -188,7 +163,7 @@ def report(args):
     worst_w = {w: (101.0, "") for w in WIDTHS}
     for deck_name in sorted(per_deck, key=lambda n: (per_deck[n][0], n)):
         fam, entries = per_deck[deck_name]
-        r = tally(entries, threshold)
+        r = tally(entries, threshold, fallback)
         for k in tot:
             tot[k] += r[k]
         for w in WIDTHS:
@@ -214,38 +189,136 @@ def report(args):
     for w in WIDTHS:
         lines.append(f"| {w} px | {pct(tot_w[w]['named'], tot_w[w]['cards']):.1f}% | {tot_w[w]['wrong']} | "
                      f"{worst_w[w][1]} {worst_w[w][0]:.1f}% |")
-    lines.append("")
-    # threshold sweep, for choosing another
-    lines += ["How the held-out figures move with the threshold:", "",
-              "| threshold | named | wrong | none read |", "|---|---|---|---|"]
+    lines += ["", "How the figures move with the threshold:", "",
+              "| threshold | named | wrong | none read | decks with a wrong read |", "|---|---|---|---|---|"]
     for t in [0.5, 0.8, 0.9, 0.95, 0.97, 0.98, 0.99, 0.995, 0.999]:
         s = {"cards": 0, "named": 0, "wrong": 0, "none": 0, "none_read": 0}
-        for _, es in per_deck.values():
-            r = tally(es, t)
+        bad = []
+        for name, (_, es) in per_deck.items():
+            r = tally(es, t, fallback)
             for k in s:
                 s[k] += r[k]
-        lines.append(f"| {t} | {pct(s['named'], s['cards']):.1f}% | {s['wrong']} | {s['none_read']} |")
+            if r["wrong"] or r["none_read"]:
+                bad.append(name)
+        lines.append(f"| {t} | {pct(s['named'], s['cards']):.1f}% | {s['wrong']} | {s['none_read']} | "
+                     f"{', '.join(sorted(bad)) or '-'} |")
     lines.append("")
+    return lines
+
+
+def report(args):
+    folds = {}
+    for n in sorted(os.listdir(bench_dir())):
+        if n.endswith(".json"):
+            j = json.load(open(os.path.join(bench_dir(), n)))
+            folds[j["family"]] = j
+    if not folds:
+        raise SystemExit("no folds run yet")
+    per_deck = {}
+    for fam, j in folds.items():
+        for deck_name, entries in j["reads"].items():
+            per_deck[deck_name] = (fam, no_index_entries(deck_name, entries))
+    everything = [es for _, es in per_deck.values()]
+    low_fb, thr_fb, worst_fb = pick_threshold(everything, True)
+    low_tl, thr_tl, worst_tl = pick_threshold(everything, False)
+    threshold = args.threshold if args.threshold is not None else thr_fb
+    ep = {j["epochs"] for j in folds.values()}
+    fr = {j["fraction"] for j in folds.values()}
+    secs = sum(j["seconds"] for j in folds.values())
+    lines = [
+        "# The card reader's figures",
+        "",
+        "Held out by deck: for each family of decks (a deck with its copies, see",
+        "`decks.py`), a reader is trained on all the other families and reads the",
+        "family it never saw, through OpenCV's dnn. Each card is read twice at each",
+        f"width ({', '.join(map(str, WIDTHS))} px) on a felt with mild screen damage, and 104",
+        "boxes a deck that show no index (backs, both corners covered, the middle",
+        "of a face, boxes off the card, the index upside down) must read unknown.",
+        "Swiss-xvii's court cards, which print no index, are left out.",
+        "",
+        f"{len(folds)} folds, {sorted(ep)} epochs each on {sorted(fr)} of the samples "
+        f"(the shipped model: all of them, 10 epochs), {secs / 60:.0f} minutes of folds in all "
+        "(two processes of one thread each on the 2 cores, shared with other work):",
+        "",
+        "```sh",
+        "tools/cardreader/render_decks.py && tools/cardreader/dataset.py",
+        f"nice -n 10 tools/cardreader/benchmark.py --epochs {max(ep)} --fraction {max(fr)} --part 0/2 &",
+        f"nice -n 10 tools/cardreader/benchmark.py --epochs {max(ep)} --fraction {max(fr)} --part 1/2",
+        "tools/cardreader/benchmark.py --report",
+        "```",
+        "",
+        "What these figures say, plainly: a reader trained this way does NOT reach",
+        "\"no wrong read and 97% named\" on decks it never saw. The confidence of a good",
+        "read sits near 0.97 (label smoothing of 0.02 caps it), while the fold models",
+        "read a few cards wrong above that: a 6 or 9 of KDE's ancient egyptians, whose",
+        "bottom-right index is printed upright, read upside down; glyphs no other",
+        "family has (Cyrillic, French R/D/V, German B/D) read as the nearest Latin",
+        "rank. The folds are also trained far less than the shipped model. The",
+        "thresholds with no wrong held-out read are in `cardindex.json` as",
+        "`threshold_no_wrong` (top-left alone) and `threshold_no_wrong_turned`; the",
+        "`threshold` in use is 0.9, which names most cards of the decks of the tests",
+        "(see the shipped model's table below) at the price the sweeps show.",
+        "",
+        "The shipped model is the first one (10 epochs; every card also turned by",
+        "180 degrees in training). The folds were trained with turned samples only",
+        "where a deck prints its bottom-right index turned (`dataset.turn_ok`); a",
+        "model of that recipe with 14 epochs (kept out of the tree) read the decks",
+        "below about as well by this evaluator (kde-standard 96.3%, 0 wrong, at 0.9)",
+        "but named 45 of the 52 50 px faces of `tests/data/reader` by the watcher's",
+        "stricter read at 0.9, under the unit test's nine in ten, so it was not shipped.",
+        "",
+        "## As the contract reads: top-left corner, then the bottom-right one turned",
+        "",
+        f"The most confident wrong read is at {worst_fb:.4f}: no wrong read from {low_fb:.3f} up; "
+        f"with the margin (half the way to 1) the threshold is **{thr_fb:.4f}**"
+        + (f"; the figures below are at **{threshold}**." if threshold != thr_fb else "."),
+        "",
+    ]
+    lines += section(per_deck, threshold, True)
+    lines += [
+        "## The top-left corner alone",
+        "",
+        f"Without the turned bottom-right corner, the most confident wrong read is at {worst_tl:.4f}; "
+        f"with the margin the threshold would be **{thr_tl:.4f}**.",
+        "",
+    ]
+    lines += section(per_deck, thr_tl, False)
     extra = os.path.join(bench_dir(), "shipped.md")
     if os.path.exists(extra):
         lines += open(extra).read().splitlines()
     open(RESULTS, "w").write("\n".join(lines) + "\n")
     print("\n".join(lines))
-    return threshold
+    return thr_tl, thr_fb
 
 
 def main():
+    D.use_openblas()
     ap = argparse.ArgumentParser()
     ap.add_argument("--epochs", type=int, default=5)
     ap.add_argument("--fraction", type=float, default=0.35)
     ap.add_argument("--families", default="")
     ap.add_argument("--again", action="store_true", help="rerun folds already run")
+    ap.add_argument("--part", default="0/1", help="K/N: run every Nth family from the Kth (one process a core)")
+    ap.add_argument("--apply", action="store_true",
+                    help="write the thresholds with no wrong held-out read into data/reader/cardindex.json "
+                         "(and --threshold as the one in use)")
     ap.add_argument("--report", action="store_true", help="only write RESULTS.md")
     ap.add_argument("--threshold", type=float, default=None)
     args = ap.parse_args()
     if not args.report:
         run_folds(args)
-    report(args)
+        if args.part != "0/1":
+            return
+    strict_tl, strict_fb = report(args)
+    if args.apply:
+        contract = C.load_contract()
+        contract["threshold_no_wrong"] = strict_tl
+        contract["threshold_no_wrong_turned"] = strict_fb
+        if args.threshold is not None:
+            contract["threshold"] = args.threshold
+        T.write_contract(contract)
+        print(f"written to {C.CONTRACT_PATH}: threshold {contract['threshold']}, "
+              f"no wrong held-out read from {strict_tl} (top-left), {strict_fb} (with the turned corner)")
 
 
 if __name__ == "__main__":

@@ -105,8 +105,47 @@ def read_box(net, box_bgr, contract):
     best = 0.0
     for bottom_right in (False, True):
         net.setInput(blob(box_bgr, contract, bottom_right))
-        code, conf = decode(net.forward()[0], contract)
+        use = contract
+        if bottom_right and "threshold_turned" in contract:
+            use = dict(contract, threshold=contract["threshold_turned"])
+        code, conf = decode(net.forward()[0], use)
         if code is not None:
             return code, conf, bottom_right
         best = max(best, conf)
     return None, best, None
+
+
+def read_box_both(net, box_bgr, contract, threshold=None):
+    """The watcher's stricter way: each corner read as it lies and a pixel
+    further in each way, named only where all three agree, as surely as the
+    least sure; both corners read, and two corners naming different cards
+    name none. Returns (code or None, confidence)."""
+    t = contract["threshold"] if threshold is None else threshold
+    h, w = box_bgr.shape[:2]
+    cw, ch = corner_size(w, h, contract["corner"])
+    named, best = None, 0.0
+    for bottom_right in (False, True):
+        x0, y0 = (w - cw, h - ch) if bottom_right else (0, 0)
+        inward = -1 if bottom_right else 1
+        code, conf = None, 0.0
+        for dx, dy in ((0, 0), (inward, 0), (0, inward)):
+            xa, ya = max(0, x0 + dx), max(0, y0 + dy)
+            xb, yb = min(w, x0 + dx + cw), min(h, y0 + dy + ch)
+            grey = cv2.cvtColor(np.ascontiguousarray(box_bgr[ya:yb, xa:xb]), cv2.COLOR_BGR2GRAY)
+            if bottom_right:
+                grey = cv2.rotate(grey, cv2.ROTATE_180)
+            small = cv2.resize(grey, (contract["input"][1], contract["input"][0]), interpolation=cv2.INTER_AREA)
+            net.setInput(stretch(small)[None, None])
+            c, p = decode(net.forward()[0], dict(contract, threshold=0.0))
+            if c is None or (code is not None and c != code):
+                code = None
+                break
+            conf = p if code is None else min(conf, p)
+            code = c
+        if code is None or conf < t:
+            continue
+        if named is not None and code != named:
+            return None, 0.0
+        if conf > best:
+            named, best = code, conf
+    return named, best

@@ -154,7 +154,7 @@ def scene(card, w, rng, pool, kind, strength=1.0):
         else:
             paste(canvas, other, m + int(rng.integers(-w // 3, w // 3)), m - other.shape[0] + g)
     paste(canvas, card, m, m)
-    if kind == "covered":
+    if kind in ("covered", "covered2"):
         other = scale(random_face(rng, pool), w, rng)
         oh = other.shape[0]
         if rng.random() < 0.5:
@@ -164,6 +164,10 @@ def scene(card, w, rng, pool, kind, strength=1.0):
             oy = int(-oh + rng.uniform(0.38, 0.9) * w)
             ox = int(rng.uniform(-0.5, 0.05) * w)
         paste(canvas, other, m + ox, m + oy)
+        if kind == "covered2":
+            # the bottom-right index under a card too, mirrored through the middle
+            other = scale(random_face(rng, pool), w, rng)
+            paste(canvas, other, m + w - ox - other.shape[1], m + h - oy - other.shape[0])
     elif kind in ("card", "back") and rng.random() < 0.2 * strength:
         # a card lying over the face, clear of the index
         other = scale(random_face(rng, pool), w, rng)
@@ -186,16 +190,39 @@ def jitter(rng, w):
     return [int(v) for v in rng.integers(-lim, lim + 1, 4)]
 
 
-def make_box(deck_name, code, w, rng, pool, kind="card", strength=1.0):
-    """A card box as the watcher would cut it; kind 'card' or one of NONE_KINDS."""
+_turn_ok = {}
+
+
+def turn_ok(deck_name, code):
+    """Whether the card's bottom-right corner, turned, shows the top-left index.
+
+    Some decks print the bottom-right index upright (KDE's ancient egyptians),
+    or none there, or another picture: a turned card of those is no sample of
+    its own index (an upright 6 turned looks like a 9)."""
+    key = (deck_name, code)
+    if key not in _turn_ok:
+        f = faces(deck_name)[code]
+        w = 120
+        s = cv2.resize(f, (w, int(round(w * f.shape[0] / f.shape[1]))), interpolation=cv2.INTER_AREA)
+        a = s[..., 3:4] / 255.0
+        box = (s[..., :3] * a + np.array([40, 120, 40]) * (1 - a)).astype(np.uint8)
+        corner, size = C.DEFAULT["corner"], C.DEFAULT["input"]
+        tl = C.stretch(C.corner_grey(box, corner, size))
+        br = C.stretch(C.corner_grey(box, corner, size, bottom_right=True))
+        _turn_ok[key] = float(np.abs(tl - br).mean()) < 0.06
+    return _turn_ok[key]
+
+
+def make_box(deck_name, code, w, rng, pool, kind="card", strength=1.0, turn=True):
+    """A card box as the watcher would cut it; kind 'card' or one of NONE_KINDS.
+
+    turn: a card may lie turned by 180 degrees (then its bottom-right index is
+    what the top-left corner shows), where the deck prints that index so."""
     fs = faces(deck_name)
-    if kind == "back":
-        face = fs["back"]
-    elif kind == "felt":
-        face = fs[code]
-    else:
-        face = fs[code]
-    if kind in ("card", "back", "covered", "middle", "far") and rng.random() < 0.5:
+    face = fs["back"] if kind == "back" else fs[code]
+    if kind == "card":
+        turn = turn and turn_ok(deck_name, code)
+    if turn and kind != "upside" and rng.random() < 0.5:
         face = cv2.rotate(face, cv2.ROTATE_180)
     card = scale(face, w, rng)
     canvas, m, h = scene(card, w, rng, pool, kind, strength)

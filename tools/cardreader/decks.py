@@ -14,6 +14,7 @@ role:
 """
 
 import os
+import sys
 
 AISLERIOT = "/usr/share/aisleriot/cards"
 KDE = "/usr/share/carddecks"
@@ -136,3 +137,16 @@ def repo_root():
 
 def work_dir():
     return os.environ.get("CARDREADER_WORK", "/tmp/orvane-cardreader")
+
+
+def use_openblas():
+    """Re-runs this script with OpenBLAS, if installed, for this process only.
+
+    Debian's torch links the reference BLAS by default, which makes the fully
+    connected layer the slowest part of training; this leaves the system's
+    BLAS choice alone."""
+    lib = "/usr/lib/x86_64-linux-gnu/openblas-pthread"
+    if os.path.exists(lib + "/libblas.so.3") and lib not in os.environ.get("LD_LIBRARY_PATH", ""):
+        env = dict(os.environ, LD_LIBRARY_PATH=lib + ":" + os.environ.get("LD_LIBRARY_PATH", ""),
+                   OPENBLAS_NUM_THREADS="1")
+        os.execve(sys.executable, [sys.executable] + sys.argv, env)

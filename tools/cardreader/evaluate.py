@@ -5,7 +5,8 @@ For each deck: every card at each width, over a felt, with milder screen damage
 than training (two draws a card and width), read as the C++ side reads (the
 top-left corner, then the bottom-right one turned); plus "none" boxes (backs,
 covered corners, the middle of a face, boxes off the card) that must read
-unknown.
+unknown
+(a covered box has both index corners under other cards).
 
     tools/cardreader/evaluate.py [--model data/reader/cardindex.onnx]
         [--decks NAME,...|--roles train,heldout,excluded] [--widths 50,70,100,130,160]
@@ -38,9 +39,12 @@ def eval_boxes(deck, widths, draws=2, none_count=104, seed=7):
             if not DS.readable(deck, code):
                 continue
             for _ in range(draws):
-                out.append((DS.make_box(deck["name"], code, w, rng, pool, "card", 0.5), code, w))
+                # upright, as the contract has it; the turned corner is a fallback
+                out.append((DS.make_box(deck["name"], code, w, rng, pool, "card", 0.5, turn=False),
+                            code, w))
     fs = DS.faces(deck["name"])
-    kinds = [k for k in DS.NONE_KINDS if k != "back" or "back" in fs]
+    # a whole box shows both index corners: covering one leaves the card readable
+    kinds = [{"covered": "covered2"}.get(k, k) for k in DS.NONE_KINDS if k != "back" or "back" in fs]
     for i in range(none_count):
         w = widths[i % len(widths)]
         kind = kinds[i % len(kinds)]
@@ -66,21 +70,23 @@ def raw_reads(net, boxes, contract):
     return [(reads[2 * i], reads[2 * i + 1]) for i in range(len(boxes))]
 
 
-def final_read(raw, threshold):
+def final_read(raw, threshold, threshold_turned=None):
     (c1, p1), (c2, p2) = raw
+    if threshold_turned is None:
+        threshold_turned = threshold
     if c1 is not None and p1 >= threshold:
         return c1, p1
-    if c2 is not None and p2 >= threshold:
+    if c2 is not None and p2 >= threshold_turned:
         return c2, p2
     return None, max(p1 if c1 else 0.0, p2 if c2 else 0.0)
 
 
-def summarise(boxes, raws, threshold, widths=None):
+def summarise(boxes, raws, threshold, threshold_turned=None):
     """named, wrong, total over cards; false reads over none boxes; per width."""
     res = {"cards": 0, "named": 0, "wrong": 0, "none": 0, "none_read": 0, "by_width": {},
            "wrong_list": []}
     for (box, truth, w), raw in zip(boxes, raws):
-        code, conf = final_read(raw, threshold)
+        code, conf = final_read(raw, threshold, threshold_turned)
         if truth is None:
             res["none"] += 1
             res["none_read"] += code is not None
@@ -104,7 +110,7 @@ XSKAT = os.path.join(C.REPO, "tests", "data", "xskat")
 XSKAT_X = {"left": 10, "user": 106, "right": 202}
 
 
-def xskat_stills(net, contract, threshold):
+def xskat_stills(net, contract, threshold, turned):
     """Reads the cards in the stills of xskat's own table (tests/data/xskat):
     90 x 140 boxes at x 10, 106, 202, y 10, named by manifest.txt."""
     rows = []
@@ -120,7 +126,8 @@ def xskat_stills(net, contract, threshold):
             truth = code[:-1].upper() + code[-1].upper()
             x = XSKAT_X[seat]
             box = img[10:150, x:x + 90]
-            got, conf, _ = C.read_box(net, box, dict(contract, threshold=threshold))
+            got, conf, _ = C.read_box(net, box, dict(contract, threshold=threshold,
+                                                      threshold_turned=turned))
             rows.append((parts[0], seat, truth, got, conf))
     return rows
 
@@ -156,13 +163,14 @@ def main():
     cv2.setNumThreads(1)
     contract = C.load_contract()
     threshold = args.threshold if args.threshold is not None else contract["threshold"]
+    turned = contract.get("threshold_turned", threshold) if args.threshold is None else threshold
     widths = [int(w) for w in args.widths.split(",")]
     if args.decks:
         decks = [D.by_name(n) for n in args.decks.split(",")]
     else:
         decks = DS.usable_decks(tuple(args.roles.split(",")))
     net = cv2.dnn.readNetFromONNX(args.model)
-    print(f"model {args.model}, threshold {threshold}, widths {widths}")
+    print(f"model {args.model}, threshold {threshold}, turned {turned}, widths {widths}")
     print(f"{'deck':30s} {'role':9s} {'named%':>7s} {'wrong':>5s} " +
           " ".join(f"{w:>5d}px" for w in widths) + "  none-misread")
     md = ["| deck | role | named | wrong | none read | " + " | ".join(f"{w} px" for w in widths) + " |",
@@ -170,7 +178,7 @@ def main():
     for deck in decks:
         boxes = eval_boxes(deck, widths)
         raws = raw_reads(net, boxes, contract)
-        r = summarise(boxes, raws, threshold)
+        r = summarise(boxes, raws, threshold, turned)
         cells = [pct(r['by_width'][w]['named'], r['by_width'][w]['cards']) for w in widths]
         per_w = " ".join(f"{c:6.1f}%" for c in cells)
         print(f"{deck['name']:30s} {deck['role']:9s} {pct(r['named'], r['cards']):6.1f}% "
@@ -180,7 +188,7 @@ def main():
         if args.show_wrong:
             for item in r["wrong_list"]:
                 print("    wrong:", item)
-    xrows = xskat_stills(net, contract, threshold) if args.xskat else []
+    xrows = xskat_stills(net, contract, threshold, turned) if args.xskat else []
     if xrows:
         named = sum(g == t for _, _, t, g, _ in xrows)
         wrong = sum(g is not None and g != t for _, _, t, g, _ in xrows)
@@ -195,7 +203,8 @@ def main():
             f.write("\n".join([
                 "## The shipped model on decks it never saw",
                 "",
-                f"`data/reader/cardindex.onnx` ({size / 1024:.0f} KiB), threshold {threshold}, "
+                f"`data/reader/cardindex.onnx` ({size / 1024:.0f} KiB), threshold {threshold} "
+                f"(turned corner {turned}), "
                 "read through cv2.dnn as above:",
                 "",
                 "```sh",
@@ -208,7 +217,7 @@ def main():
                    f"(90 x 140, as xskat draws them): {named} of {len(xrows)} named, {wrong} wrong "
                    "(`--xskat`).", ""] if xrows else []),
                 f"Inference: {ms:.3f} ms per corner through cv2.dnn on one thread of this machine "
-                f"({platform.processor() or platform.machine()}), the blob made; a card needs one "
+                f"({platform.processor() or platform.machine()}), setInput and forward of a ready blob; a card needs one "
                 "corner, two when the first reads unknown.",
                 "",
             ]))

@@ -89,10 +89,14 @@ def write_expected():
     digest = hashlib.sha256(open(C.MODEL_PATH, "rb").read()).hexdigest()[:16]
     names = sorted(n for n in os.listdir(OUT) if n.endswith(".png"))
     lines = [
+        "# FILE READ CONFIDENCE CORNER STRICT CONFIDENCE",
         "# What tools/cardreader/evaluate.py's cv2.dnn reads on each file here, by the",
         "# contract of data/reader/cardindex.json (top-left corner, then the box turned by",
-        "# 180 degrees if that is unknown). FILE READ CONFIDENCE CORNER, READ a card code or",
+        "# 180 degrees if that is unknown). READ a card code or",
         "# unknown, CORNER tl or br (- when unknown; CONFIDENCE is then the best card's).",
+        "# STRICT and its CONFIDENCE: the watcher's stricter read (cardindex.read_box_both: both",
+        "# corners, each also a pixel further in, named only where all agree, at least sure).",
+        "# Every PNG here is listed, hard-*.png (blurred faces) and all.",
         f"# model sha256 {digest}, threshold {contract['threshold']}",
     ]
     right = total = 0
@@ -100,8 +104,10 @@ def write_expected():
         box = cv2.imread(os.path.join(OUT, n), cv2.IMREAD_COLOR)
         code, conf, br = C.read_box(net, box, contract)
         corner = "-" if code is None else ("br" if br else "tl")
-        lines.append(f"{n} {code or 'unknown'} {conf:.4f} {corner}")
-        truth = None if n.startswith("none-") else n.split("-")[0]
+        strict, sconf = C.read_box_both(net, box, contract)
+        lines.append(f"{n} {code or 'unknown'} {conf:.4f} {corner} {strict or 'unknown'} {sconf:.4f}")
+        parts = n[:-4].split("-")  # CODE-W, hard-CODE-..., none-...
+        truth = None if parts[0] == "none" else (parts[1] if parts[0] == "hard" else parts[0])
         total += 1
         right += code == truth
     with open(os.path.join(OUT, "expected.txt"), "w") as fh:

@@ -19,6 +19,14 @@ import cardindex as C  # noqa: E402
 FIXTURES = os.path.join(C.REPO, "tests", "data", "reader")
 
 
+def truth_of(name):
+    """CODE-WIDTH.png, hard-CODE-*.png (blurred past sure reading), none-*.png."""
+    parts = name[:-4].split("-")
+    if parts[0] == "none":
+        return "unknown"
+    return parts[1] if parts[0] == "hard" else parts[0]
+
+
 class Crop(unittest.TestCase):
     def test_corner_rounds_halves_up_and_uses_the_width(self):
         # 0.25 * 50 = 12.5 -> 13 (Python's round would give 12), 0.45 * 50 = 22.5 -> 23
@@ -72,6 +80,13 @@ class Decode(unittest.TestCase):
         self.assertIsNone(C.decode(self.row(13, 1), self.contract)[0])
         self.assertIsNone(C.decode(self.row(0, 4), self.contract)[0])
 
+    def test_none_wins_even_with_no_threshold(self):
+        row = self.row(13, 1, p=0.6)
+        row[4] = 0.39  # the best card's rank, below none's 0.6
+        code, conf = C.decode(row, dict(self.contract, threshold=0.0))
+        self.assertIsNone(code)
+        self.assertAlmostEqual(conf, 0.39 * 0.6, places=5)
+
     def test_below_the_threshold_is_unknown(self):
         code, conf = C.decode(self.row(11, 0, p=0.94), self.contract)
         self.assertIsNone(code)  # 0.94 * 0.94 < 0.9
@@ -100,19 +115,25 @@ class Shipped(unittest.TestCase):
                         "expected.txt was written for another model")
         rows = [ln.split() for ln in lines if ln and not ln.startswith("#")]
         self.assertEqual(len(rows), len([n for n in os.listdir(FIXTURES) if n.endswith(".png")]))
-        for name, read, conf, _ in rows:
+        for name, read, conf, _, strict, sconf in rows:
             box = cv2.imread(os.path.join(FIXTURES, name), cv2.IMREAD_COLOR)
             code, got, _ = C.read_box(net, box, contract)
             self.assertEqual(code or "unknown", read, name)
             self.assertAlmostEqual(got, float(conf), places=3, msg=name)
+            code, got = C.read_box_both(net, box, contract)
+            self.assertEqual(code or "unknown", strict, name)
+            self.assertAlmostEqual(got, float(sconf), places=3, msg=name)
 
     def test_no_fixture_reads_a_wrong_card(self):
+        # the plain read (top-left, then the turned corner) on the faces drawn
+        # here; the strict read on every picture, blurred ones too
         for line in open(os.path.join(FIXTURES, "expected.txt")):
             if line.startswith("#"):
                 continue
-            name, read = line.split()[:2]
-            truth = "unknown" if name.startswith("none-") else name.split("-")[0]
-            self.assertIn(read, (truth, "unknown"), name)
+            name, read, _, _, strict, _ = line.split()
+            if not name.startswith("hard-") and name != "none-two-corners.png":
+                self.assertIn(read, (truth_of(name), "unknown"), name)
+            self.assertIn(strict, (truth_of(name), "unknown"), name)
 
 
 if __name__ == "__main__":

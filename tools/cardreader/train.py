@@ -161,6 +161,7 @@ def verify(wrapped, path, contract):
 
 
 def main():
+    DS.D.use_openblas()
     ap = argparse.ArgumentParser()
     ap.add_argument("--epochs", type=int, default=30)
     ap.add_argument("--out", default=C.MODEL_PATH)
@@ -195,7 +196,8 @@ def write_contract(contract):
     out["output_name"] = "probs"
     os.makedirs(os.path.dirname(C.CONTRACT_PATH), exist_ok=True)
     keys = ["model", "input_name", "output_name", "opset", "input", "corner", "ranks", "suits",
-            "outputs", "threshold", "contract"]
+            "outputs", "threshold", "threshold_turned", "threshold_no_wrong",
+            "threshold_no_wrong_turned", "contract"]
     ordered = {k: out[k] for k in keys if k in out}
     with open(C.CONTRACT_PATH, "w") as f:
         json.dump(ordered, f, indent=1, ensure_ascii=False)
