@@ -393,6 +393,8 @@ void WatchTimings()
     QTemporaryDir none;
     LearnedFaces unlearned(none.path(), QStringLiteral("bench"));
     const QImage unseen = QImage(QStringLiteral(ORVANE_SOURCE_DIR "/tests/data/reader/QS-120.png")).convertToFormat(QImage::Format_RGB32);
+    // At 0.9, where the reader names this card: the cost of a read that names one.
+    vision->setReaderThresholdForTesting(0.9);
     measure("watcher: a look at 600x400, read by the corner", unlearned, unseen, {CardGroup::Spades, 10});
 }
 

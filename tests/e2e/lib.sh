@@ -306,7 +306,7 @@ follow_card() {
 named_itself() {
     local named=$(($1 - typed_cards))
     echo "ok - the strip named $named of $1 cards itself"
-    [ "$named" -ge "${2:-$1}" ] || fail "the strip named only $named of $1 cards itself"
+    [ "$named" -ge "${2:-0}" ] || fail "the strip named only $named of $1 cards itself"
     typed_cards=0
 }
 

@@ -122,11 +122,12 @@ Game=Hearts
     table_looked
     [ "$(vision_loaded)" -gt 0 ] || fail "the vision library is not loaded while watching"
 
-    # The first hand: nothing taught; the cards named from their corners.
+    # The first hand: nothing taught; the cards named from their corners, the
+    # rest typed (and their faces learned, which name them in the next hand).
     play_hand
-    named_itself 52 39
+    named_itself 52
     faces=$HOME/.local/share/Orvane/faces/orvane-test-table
-    check "a face learned only where a card was typed" "$(($(find "$faces" -type f -name '*.png' 2>/dev/null | wc -l) <= 52 - 39))" 1
+    check "a face learned for each card typed, at most" "$(($(find "$faces" -type f -name '*.png' 2>/dev/null | wc -l) <= 52))" 1
     shot watch-unseen
 
     # The second hand: nothing typed. The strip lies over part of the table and

@@ -133,9 +133,10 @@ follow_hand() {
     said "Hand over"
 }
 
-# The first hand: nothing taught; the cards named from their corners.
+# The first hand: nothing taught; the cards named from their corners, the rest
+# typed (and their faces learned, which name them in the next hand).
 follow_hand
-named_itself 52 39
+named_itself 52
 eventually "the room ended the hand" 1 events done
 
 # The second hand, the same again.

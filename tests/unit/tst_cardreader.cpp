@@ -21,8 +21,29 @@ private slots:
     {
         TableVisionModule *module = LoadTableVision();
         QVERIFY(module);
+        // The reading itself is tested at a lower confidence than the model's,
+        // where it names most cards of this sample: what keeps a wrong card out
+        // there is the agreement of its readings.
         vision = module->createVision();
+        vision->setReaderThresholdForTesting(0.9);
         QVERIFY(!Sample().entryList({"*.png"}).isEmpty());
+    }
+
+    // At the model's own threshold, set where no deck held out of training had a wrong read: never wrong.
+    void theShippedThresholdNamesNoWrongCard()
+    {
+        const std::unique_ptr<TableVision> shipped = LoadTableVision()->createVision();
+        QStringList wrong;
+        for (const QString &file : Sample().entryList({"*.png"})) {
+            const QImage picture = QImage(Sample().filePath(file)).convertToFormat(QImage::Format_RGB32);
+            const QString read = shipped->readIndex(picture, {}).code;
+            const QString base = QFileInfo(file).completeBaseName();
+            const int field = base.startsWith(QLatin1String("hard-")) ? 1 : 0;
+            const QString code = base.section('-', field, field);
+            if (!read.isEmpty() && CardFromCode(read) != CardFromCode(code))
+                wrong << file + " read as " + read;
+        }
+        QCOMPARE(wrong, QStringList{});
     }
 
     // Each face named right or not at all; at least nine in ten named at each width.

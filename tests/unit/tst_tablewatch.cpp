@@ -128,6 +128,7 @@ public:
         return m_real.changedShare(before, after, box);
     }
     double paperShare(const QImage &area, const QRect &box) const override { return m_real.paperShare(area, box); }
+    void setReaderThresholdForTesting(double) override {}
     IndexReading readIndex(const QImage &card, const QRect &) const override
     {
         if (!reads || card.size() != CardSize)

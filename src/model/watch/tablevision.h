@@ -46,6 +46,8 @@ public:
     // and not read. Unknown below the reader's threshold, and where the two
     // corners name different cards.
     virtual IndexReading readIndex(const QImage &card, const QRect &visible) const = 0;
+    // Tests read at another confidence than the model's own threshold.
+    virtual void setReaderThresholdForTesting(double threshold) = 0;
 };
 
 class TableVisionModule {

@@ -108,6 +108,8 @@ public:
             qWarning("The card reader's model cannot be used: cards are read from learned faces only");
     }
 
+    void setThreshold(double threshold) { m_threshold = threshold; }
+
     TableVision::IndexReading read(const QImage &card, const QRect &visible)
     {
         if (!m_ready || card.width() < 8 || card.height() < 8)
@@ -140,14 +142,15 @@ public:
                 }
                 read = {shifted.code, read.code.isEmpty() ? shifted.confidence : std::min(read.confidence, shifted.confidence)};
             }
-            if (read.code.isEmpty() || read.confidence < m_threshold)
+            if (read.code.isEmpty())
                 continue;
+            // A corner that names another card, however unsure, vetoes the other.
             if (!named.code.isEmpty() && read.code != named.code)
                 return {};
             if (read.confidence > named.confidence)
                 named = read;
         }
-        return named;
+        return named.confidence >= m_threshold ? named : TableVision::IndexReading{};
     }
 
 private:
@@ -191,6 +194,7 @@ public:
     {
         return m_reader.read(card, visible);
     }
+    void setReaderThresholdForTesting(double threshold) override { m_reader.setThreshold(threshold); }
 
     double changedShare(const QImage &before, const QImage &after, const QRect &box) const override
     {
