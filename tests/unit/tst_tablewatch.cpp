@@ -206,6 +206,17 @@ struct Watch {
 
 const QStringList FirstTrick{"2C", "KC", "9C", "AC"};
 
+// A whole game of Skat, Middlehand declaring, each card typed by the user after it showed.
+void TeachSkatGame(Watch &w)
+{
+    HandRecord set = w.cards.hand();
+    set.skatDeclarer = Middlehand;
+    w.cards.changeHand(set, QStringLiteral("Declarer"));
+    for (const QString &trick : QStringList{"JC AS 7S", "JS 8S 9S", "JH TS KS", "JD QS 7H", "AH TH KH", "QH 9H 8H",
+                                            "AC TC KC", "QC 9C 8C", "AD TD KD", "QD 9D 8D"})
+        w.teach(trick.split(' '));
+}
+
 // The learned faces that are not the picture of the card they are kept under.
 QStringList WrongFaces(Watch &w, bool outline = true)
 {
@@ -735,17 +746,12 @@ private slots:
     void cardsSeenBeforeTheGameIsSetWait()
     {
         Watch w(Game::Skat, Forehand);
-        HandRecord set = w.cards.hand();
-        set.skatDeclarer = Middlehand;
-        w.cards.changeHand(set, QStringLiteral("Declarer"));
-        for (const QString &trick : QStringList{"JC AS 7S", "JS 8S 9S", "JH TS KS", "JD QS 7H", "AH TH KH", "QH 9H 8H",
-                                     "AC TC KC", "QC 9C 8C", "AD TD KD", "QD 9D 8D"})
-            w.teach(trick.split(' '));
+        TeachSkatGame(w);
         QVERIFY(w.cards.analysis().over);
         w.lands("JC", Forehand); // the next game's lead
         w.cards.newHand(QStringLiteral("New Hand")); // pressed after the lead was on the table
         QCOMPARE(w.entered, QList<CardId>{});
-        set = w.cards.hand();
+        HandRecord set = w.cards.hand();
         set.skatDeclarer = Rearhand;
         w.cards.changeHand(set, QStringLiteral("Declarer"));
         QCOMPARE(w.entered, Cards("JC"));
@@ -758,14 +764,9 @@ private slots:
     void theFirstLeadTellsWhoSitsWhere()
     {
         Watch w(Game::Skat, Forehand);
-        HandRecord set = w.cards.hand();
-        set.skatDeclarer = Middlehand;
-        w.cards.changeHand(set, QStringLiteral("Declarer"));
-        for (const QString &trick : QStringList{"JC AS 7S", "JS 8S 9S", "JH TS KS", "JD QS 7H", "AH TH KH", "QH 9H 8H",
-                                                "AC TC KC", "QC 9C 8C", "AD TD KD", "QD 9D 8D"})
-            w.teach(trick.split(' '));
+        TeachSkatGame(w);
         w.cards.newHand(QStringLiteral("New Hand"));
-        set = w.cards.hand();
+        HandRecord set = w.cards.hand();
         set.skatDeclarer = Rearhand;
         w.cards.changeHand(set, QStringLiteral("Declarer"));
         // The deal went round: Forehand's cards now rest where Middlehand's did.
